@@ -1,0 +1,114 @@
+#pragma once
+
+// The project document: one XML tree holding every route of a project.
+// Values are the texts of child elements; routes, stations and announcements
+// are positional lists in which only element children count.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace kx {
+
+inline constexpr const char* kProjectVersion = "KXRouteProjectFile 1.0";
+inline constexpr const char* kNewRouteName = "Маршрут без имени";
+inline constexpr const char* kNewStationName = "Остановка без названия";
+inline constexpr const char* kCopyPrefix = "Копия ";
+
+// Element names of the document.
+namespace tag {
+inline constexpr const char* Project = "Project";
+inline constexpr const char* Version = "Version";
+inline constexpr const char* Route = "Route";
+inline constexpr const char* Name = "Name";
+inline constexpr const char* Type = "Type";
+inline constexpr const char* NumRoute = "NumRoute";
+inline constexpr const char* RouteControl = "RouteControl";
+inline constexpr const char* SharedFiles = "SharedFiles";
+inline constexpr const char* StationsForward = "StationsForward";
+inline constexpr const char* StationsReverse = "StationsReverse";
+inline constexpr const char* Station = "Station";
+inline constexpr const char* StationType = "StationType";
+inline constexpr const char* Coordinate = "Coordinate";
+inline constexpr const char* Latitude = "Latitude";
+inline constexpr const char* Longitude = "Longitude";
+inline constexpr const char* Radius = "Radius";
+inline constexpr const char* Azimut = "Azimut";
+inline constexpr const char* DeltaAzimut = "DeltaAzimut";
+inline constexpr const char* Files = "Files";
+inline constexpr const char* File = "File";
+inline constexpr const char* FileName = "FileName";
+inline constexpr const char* PlayOn = "PlayOn";
+inline constexpr const char* DelayStart = "DelayStart";
+inline constexpr const char* DelayLen = "DelayLen";
+inline constexpr const char* SharedFileIdx = "SharedFileIdx";
+inline constexpr const char* SharedFileType = "SharedFileType";
+inline constexpr const char* InNum = "InNum";
+inline constexpr const char* InState = "InState";
+} // namespace tag
+
+// --- Look-ups -------------------------------------------------------------
+
+// First child element of that name; an empty node when there is none.
+pugi::xml_node FindChild(pugi::xml_node parent, const char* name);
+
+// First child element of that name, appended empty as the last child when
+// missing. Used for the containers readers may complete (directions,
+// Coordinate, Files, SharedFiles) and for Type and RouteControl.
+pugi::xml_node ObtainChild(pugi::xml_node parent, const char* name);
+
+// Text of the named child element; empty when the element or its text is missing.
+std::string_view ChildText(pugi::xml_node parent, const char* name);
+
+// Replaces the whole text content of an element. Empty text leaves the
+// element without a text node, so it is written as <X /> and reads back the same.
+void SetElementText(pugi::xml_node element, std::string_view text);
+
+// Positional lists: only element children count, whatever their tag.
+std::size_t ElementCount(pugi::xml_node parent);
+pugi::xml_node ElementAt(pugi::xml_node parent, std::size_t index);
+
+// The document's root element (the project); empty for an empty document.
+pugi::xml_node ProjectRoot(const pugi::xml_document& document);
+
+// --- New objects ----------------------------------------------------------
+
+// Makes `document` a new, empty project: the root Project with its Version.
+void InitNewProject(pugi::xml_document& document);
+
+// Appends a new station (Name and StationType only) to a direction element.
+pugi::xml_node NewStationElement(pugi::xml_node direction);
+
+// Appends a new route to the project root.
+pugi::xml_node AppendNewRoute(pugi::xml_node root);
+
+// Appends a deep copy of `route` to the project root, named "Копия " + name.
+pugi::xml_node AppendRouteCopy(pugi::xml_node root, pugi::xml_node route);
+
+// Brings the document into the state a serialise-and-parse pass would leave:
+// no whitespace-only text between elements. Our tree never gains such text
+// (parsing drops it and we never add it), so this costs nothing.
+void NormalizeDocument(pugi::xml_document& document);
+
+// --- Files ----------------------------------------------------------------
+
+enum class LoadStatus { Ok, NotFound, Malformed };
+
+// Reads a project file. On failure `document` is left untouched.
+LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document);
+
+// Parses project bytes held in memory (as a file read would).
+bool ParseDocument(std::string_view bytes, pugi::xml_document& document);
+
+// The bytes a project file holds: UTF-8 declaration, four-space indentation.
+std::string SerializeDocument(const pugi::xml_document& document);
+
+// Writes a project file atomically: a temporary file beside the target is
+// written, flushed to the disk and renamed over it. On failure the old file
+// is untouched and the system's message is returned; on success, empty text.
+std::string SaveDocumentFile(const pugi::xml_document& document, const std::string& path);
+
+} // namespace kx

@@ -1,0 +1,97 @@
+#include "text/Codepage.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+#include <unicode/utf8.h>
+
+namespace kx {
+
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr OpenConverter(const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr converter(ucnv_open(name, &status));
+  if (U_FAILURE(status))
+    throw std::runtime_error(std::string("cannot open code page converter ") + name);
+  return converter;
+}
+
+// One converter pair per thread: opening a converter costs far more than a
+// typical conversion, and converters must not be shared between threads.
+UConverter* Cp1251Converter() {
+  thread_local ConverterPtr converter = [] {
+    ConverterPtr c = OpenConverter("windows-1251");
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setSubstChars(c.get(), "?", 1, &status);
+    return c;
+  }();
+  return converter.get();
+}
+
+} // namespace
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  if (utf8.empty())
+    return {};
+  UErrorCode status = U_ZERO_ERROR;
+  std::vector<UChar> wide(utf8.size() + 1);
+  int32_t wideLength = 0;
+  u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &wideLength, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), u'?', nullptr, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error("malformed text in code page conversion");
+  // Windows-1251 is single-byte: one output byte per UTF-16 unit at most.
+  std::string out(static_cast<size_t>(wideLength) + 1, '\0');
+  UConverter* converter = Cp1251Converter();
+  ucnv_resetFromUnicode(converter);
+  int32_t n = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), wide.data(),
+                              wideLength, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error("code page conversion failed");
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+  if (cp1251.empty())
+    return {};
+  UErrorCode status = U_ZERO_ERROR;
+  std::vector<UChar> wide(cp1251.size() + 1);
+  UConverter* converter = Cp1251Converter();
+  ucnv_resetToUnicode(converter);
+  int32_t wideLength = ucnv_toUChars(converter, wide.data(), static_cast<int32_t>(wide.size()),
+                                     cp1251.data(), static_cast<int32_t>(cp1251.size()), &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error("code page conversion failed");
+  std::string out(static_cast<size_t>(wideLength) * 3 + 1, '\0');
+  int32_t n = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, wide.data(), wideLength, &status);
+  if (U_FAILURE(status))
+    throw std::runtime_error("code page conversion failed");
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+  const auto length = static_cast<int32_t>(bytes.size());
+  int32_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    if (c < 0)
+      return false;
+  }
+  return true;
+}
+
+} // namespace kx
