@@ -1,1 +1,225 @@
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "project/ProjectDocument.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+std::string Serialize(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "    ", pugi::format_indent);
+  return out.str();
+}
+
+TEST(ProjectDocument, NewProjectIsDeclarationAndVersionedRoot) {
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  EXPECT_EQ(SerializeDocument(doc), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<Project Version=\"KXRouteProjectFile 1.0\" />\n");
+}
+
+TEST(ProjectDocument, NewRouteHasTheFixedChildrenInOrder) {
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  AppendNewRoute(ProjectRoot(doc));
+  EXPECT_EQ(Serialize(ProjectRoot(doc).first_child()),
+            "<Route>\n"
+            "    <Name>Маршрут без имени</Name>\n"
+            "    <Type>1</Type>\n"
+            "    <StationsForward>\n"
+            "        <Station>\n"
+            "            <Name>Остановка без названия</Name>\n"
+            "            <StationType>0</StationType>\n"
+            "        </Station>\n"
+            "    </StationsForward>\n"
+            "    <StationsReverse>\n"
+            "        <Station>\n"
+            "            <Name>Остановка без названия</Name>\n"
+            "            <StationType>0</StationType>\n"
+            "        </Station>\n"
+            "    </StationsReverse>\n"
+            "    <NumRoute>1</NumRoute>\n"
+            "</Route>\n");
+}
+
+TEST(ProjectDocument, PositionsCountElementChildrenOnly) {
+  pugi::xml_document doc;
+  pugi::xml_node list = doc.append_child("StationsForward");
+  list.append_child(pugi::node_comment).set_value("a comment");
+  list.append_child("Station").append_attribute("n") = 0;
+  list.append_child(pugi::node_pcdata).set_value("stray text");
+  list.append_child(pugi::node_pi).set_name("pi");
+  list.append_child("Other").append_attribute("n") = 1;
+  EXPECT_EQ(ElementCount(list), 2u);
+  EXPECT_EQ(ElementAt(list, 0).attribute("n").as_int(), 0);
+  EXPECT_EQ(ElementAt(list, 1).attribute("n").as_int(), 1);
+  EXPECT_FALSE(ElementAt(list, 2));
+}
+
+TEST(ProjectDocument, FindNeverCreatesObtainAppendsAtTheEnd) {
+  pugi::xml_document doc;
+  pugi::xml_node route = doc.append_child("Route");
+  route.append_child("Name");
+  EXPECT_FALSE(FindChild(route, "Coordinate"));
+  EXPECT_EQ(ElementCount(route), 1u);
+  pugi::xml_node made = ObtainChild(route, "Coordinate");
+  EXPECT_EQ(ElementAt(route, 1), made);
+  EXPECT_EQ(ObtainChild(route, "Coordinate"), made);
+  EXPECT_EQ(ElementCount(route), 2u);
+  EXPECT_EQ(ChildText(route, "Coordinate"), "");
+  EXPECT_EQ(ChildText(route, "Missing"), "");
+}
+
+TEST(ProjectDocument, RouteCopyIsNamedCopyAndKeepsEverythingElse) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(ParseDocument("<Project><Route><Name>Центр</Name><NumRoute>12а</NumRoute>"
+                            "<Extra a=\"1\"/></Route></Project>",
+                            doc));
+  pugi::xml_node root = ProjectRoot(doc);
+  pugi::xml_node copy = AppendRouteCopy(root, root.first_child());
+  EXPECT_EQ(ChildText(copy, "Name"), "Копия Центр");
+  EXPECT_EQ(ChildText(copy, "NumRoute"), "12а");
+  EXPECT_EQ(FindChild(copy, "Extra").attribute("a").as_int(), 1);
+  EXPECT_EQ(ChildText(root.first_child(), "Name"), "Центр");
+
+  // A route without a name gets one on copying: the prefix alone.
+  pugi::xml_node nameless = root.append_child("Route");
+  EXPECT_EQ(ChildText(AppendRouteCopy(root, nameless), "Name"), "Копия ");
+}
+
+TEST(ProjectDocument, EmptyTextIsWrittenAsAnEmptyElement) {
+  pugi::xml_document doc;
+  pugi::xml_node name = doc.append_child("Name");
+  SetElementText(name, "x");
+  SetElementText(name, "");
+  EXPECT_EQ(Serialize(name), "<Name />\n");
+}
+
+TEST(ProjectDocument, SaveLoadSaveGivesIdenticalBytes) {
+  TempDir dir;
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  pugi::xml_node route = AppendNewRoute(ProjectRoot(doc));
+  SetElementText(FindChild(route, "Name"), " <Ring & \"Loop\"> 中文 ");
+  SetElementText(ObtainChild(route, "RouteControl"), "");
+  AppendRouteCopy(ProjectRoot(doc), route);
+  const std::string first = dir.File("a.kxrtp");
+  ASSERT_EQ(SaveDocumentFile(doc, first), "");
+
+  pugi::xml_document reread;
+  ASSERT_EQ(LoadDocumentFile(first, reread), LoadStatus::Ok);
+  const std::string second = dir.File("b.kxrtp");
+  ASSERT_EQ(SaveDocumentFile(reread, second), "");
+  EXPECT_EQ(ReadFileBytes(first), ReadFileBytes(second));
+  EXPECT_EQ(ChildText(ProjectRoot(reread).first_child(), "Name"), " <Ring & \"Loop\"> 中文 ");
+}
+
+TEST(ProjectDocument, ReadingDropsWhitespaceBetweenElements) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(ParseDocument("<Project>\n  <!-- routes -->\n  <Route>\n    <Name>A</Name>\n  </Route>\n"
+                            "  <Route/>\n</Project>",
+                            doc));
+  pugi::xml_node root = ProjectRoot(doc);
+  EXPECT_EQ(ElementCount(root), 2u);
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+    EXPECT_EQ(child.type(), pugi::node_element);
+}
+
+struct BadFile {
+  const char* label;
+  std::string bytes;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) { *out << file.label; }
+
+class MalformedProjectFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(MalformedProjectFile, IsRefusedAndLeavesTheDocumentAlone) {
+  TempDir dir;
+  const std::string path = dir.File("bad.kxrtp");
+  WriteFileBytes(path, GetParam().bytes);
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  AppendNewRoute(ProjectRoot(doc));
+  const std::string before = SerializeDocument(doc);
+  EXPECT_EQ(LoadDocumentFile(path, doc), LoadStatus::Malformed);
+  EXPECT_EQ(SerializeDocument(doc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedProjectFile,
+    ::testing::Values(BadFile{"empty", ""}, BadFile{"blank", "  \n\t"},
+                      BadFile{"truncated", "<?xml version=\"1.0\"?>\n<Project><Route><Name>A</Na"},
+                      BadFile{"binary", std::string("\x00\x01\xFF\xFE\x89PNG\r\n", 10)},
+                      BadFile{"mismatched", "<Project><Route></Project></Route>"},
+                      BadFile{"two_roots", "<Project/><Project/>"},
+                      BadFile{"text_only", "just some words"},
+                      BadFile{"declaration_only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ProjectDocument, MissingFileAndFolderAreTold) {
+  TempDir dir;
+  pugi::xml_document doc;
+  EXPECT_EQ(LoadDocumentFile(dir.File("none.kxrtp"), doc), LoadStatus::NotFound);
+  EXPECT_EQ(LoadDocumentFile("", doc), LoadStatus::NotFound);
+  EXPECT_EQ(LoadDocumentFile(dir.path().string(), doc), LoadStatus::Malformed);
+}
+
+TEST(ProjectDocument, ForeignRootAndNoVersionOpen) {
+  TempDir dir;
+  const std::string path = dir.File("other.kxrtp");
+  WriteFileBytes(path, "<Something><Route><Name>A</Name></Route></Something>");
+  pugi::xml_document doc;
+  ASSERT_EQ(LoadDocumentFile(path, doc), LoadStatus::Ok);
+  EXPECT_EQ(ElementCount(ProjectRoot(doc)), 1u);
+}
+
+TEST(ProjectDocument, FailedSaveKeepsTheOldFileAndLeavesNoLitter) {
+  TempDir dir;
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  // A folder where the file should go: the final rename cannot succeed.
+  std::filesystem::create_directory(dir.path() / "taken.kxrtp");
+  std::filesystem::create_directory(dir.path() / "taken.kxrtp" / "inside");
+  EXPECT_NE(SaveDocumentFile(doc, dir.File("taken.kxrtp")), "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "taken.kxrtp" / "inside"));
+  // A folder that does not exist.
+  EXPECT_NE(SaveDocumentFile(doc, dir.File("missing/p.kxrtp")), "");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+TEST(ProjectDocument, SaveReplacesTheFileAtomicallyAndKeepsItsMode) {
+  TempDir dir;
+  const std::string path = dir.File("p.kxrtp");
+  WriteFileBytes(path, "old");
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  ASSERT_EQ(SaveDocumentFile(doc, path), "");
+  EXPECT_EQ(ReadFileBytes(path), SerializeDocument(doc));
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+}
+
+TEST(ProjectDocument, SaveThroughALinkReplacesTheLinkedFile) {
+  TempDir dir;
+  const std::string real = dir.File("real.kxrtp");
+  const std::string link = dir.File("link.kxrtp");
+  WriteFileBytes(real, "old");
+  std::filesystem::create_symlink(real, link);
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  ASSERT_EQ(SaveDocumentFile(doc, link), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFileBytes(real), SerializeDocument(doc));
+}
+
+} // namespace
+} // namespace kx

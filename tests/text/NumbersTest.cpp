@@ -10,6 +10,8 @@ struct NumberCase {
   std::int32_t expected;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class ReadInt32Test : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(ReadInt32Test, ReadsOrFallsBack) {
