@@ -1,0 +1,59 @@
+#pragma once
+
+// What the device format cannot hold: texts over 255 bytes, list records
+// over 255 bytes, more than 255 announcements in a list, more than 65535
+// stations in a direction, blocks over 65535 bytes, route numbers that do
+// not fit the label, more than 1000 routes. The pre-export scan lists each
+// cause as an error line that blocks the export; the worker refuses such a
+// route. Lines name the offending object in the document's own text.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace kx {
+
+inline constexpr const char* kTooManyRoutes = "Слишком много маршрутов (не более 1000)";
+inline constexpr const char* kRouteNameTooLong = "Слишком длинное название маршрута: ";
+inline constexpr const char* kRouteNumberTooLong = "Номер маршрута не помещается в метку: ";
+inline constexpr const char* kTooManyForwardStations =
+    "Слишком много остановок в прямом направлении маршрута: ";
+inline constexpr const char* kTooManyReverseStations =
+    "Слишком много остановок в обратном направлении маршрута: ";
+inline constexpr const char* kStationNameTooLong = "Слишком длинное название остановки: ";
+inline constexpr const char* kTooManyStationFiles = "Слишком много объявлений у остановки: ";
+inline constexpr const char* kStationRecordTooLong = "Слишком длинная запись остановки: ";
+inline constexpr const char* kTooManySharedFiles = "Слишком много общих объявлений у маршрута: ";
+inline constexpr const char* kSharedBlockTooLong =
+    "Слишком длинный список общих объявлений у маршрута: ";
+// Not blocking: the delay field keeps the low 16 bits.
+inline constexpr const char* kDelayTooLong = "Задержка больше 65535 мс: ";
+
+// The checks of one route, in the order the scan meets the elements.
+class RouteLimits {
+public:
+  RouteLimits(pugi::xml_node route, std::size_t position);
+
+  // Name and number (the label and the list record).
+  void CheckRoute(std::vector<std::string>& lines) const;
+  // Station count of one direction element.
+  void CheckDirection(pugi::xml_node stations, bool forward, std::vector<std::string>& lines) const;
+  // Name, announcement count and record size of one station.
+  void CheckStation(pugi::xml_node station, std::vector<std::string>& lines);
+  // Count and block size of the shared announcements (the SharedFiles/Files element).
+  void CheckShared(pugi::xml_node files, std::vector<std::string>& lines);
+
+private:
+  std::size_t MaxCopyPathBytes();
+
+  pugi::xml_node route_;
+  std::size_t position_;
+  std::size_t maxPathBytes_ = 0;
+};
+
+// Every blocking line of one route; empty when the route fits the format.
+std::vector<std::string> RouteLimitProblems(pugi::xml_node route, std::size_t position);
+
+} // namespace kx

@@ -1,0 +1,36 @@
+#pragma once
+
+// Result codes of the export worker, the wizard's texts for them, and the
+// status lines the worker shows on the progress page.
+
+#include <array>
+
+namespace kx {
+
+inline constexpr int kExportOk = 0;
+inline constexpr int kExportCreateFailed = 1; // a file or folder could not be created, or a copy failed
+inline constexpr int kExportWriteFailed = 2;  // a write fell short, or a source could not be opened
+inline constexpr int kExportProjectError = 3; // the project cannot be written, or anything unexpected
+
+// Indexed by result code.
+inline constexpr std::array<const char*, 4> ExportErrorMessages = {
+    "OK",
+    "Не удалось создать файл в каталоге назначения.",
+    "Не удалось записать в файл в каталоге назначения.",
+    "Ошибка в файле проекта.",
+};
+
+// The text for any code; unknown codes read as a project error.
+inline const char* ExportErrorMessage(int code) {
+  if (code < 0 || code >= static_cast<int>(ExportErrorMessages.size()))
+    code = kExportProjectError;
+  return ExportErrorMessages[static_cast<std::size_t>(code)];
+}
+
+inline constexpr const char* kStatusCreatingList = "Создание списка маршрутов";
+inline constexpr const char* kStatusCreatingRoute = "Создание файла маршрута ";
+inline constexpr const char* kStatusCopying = "Копирование файла ";
+inline constexpr const char* kStatusDone = "Экспорт завершен";
+inline constexpr const char* kStatusFailed = "Экспорт завершен с ошибкой";
+
+} // namespace kx

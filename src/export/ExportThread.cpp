@@ -1,0 +1,264 @@
+#include "export/ExportThread.h"
+
+#include <stdexcept>
+
+#include "export/DeviceFormat.h"
+#include "export/DeviceLimits.h"
+#include "export/Elements.h"
+#include "export/ExportResult.h"
+#include "project/ProjectDocument.h"
+#include "text/Codepage.h"
+
+namespace kx {
+
+namespace {
+
+// Stops the run with a result code; caught in Execute.
+struct ExportFailure {
+  int code;
+};
+
+[[noreturn]] void Fail(int code) { throw ExportFailure{code}; }
+
+// The file name after the last folder separator, for the status line.
+std::string BaseName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TExportThread::TExportThread(ExportFileSystem& files) : files_(files) {}
+
+TExportThread::~TExportThread() { WaitFor(); }
+
+void TExportThread::TakeSnapshot() {
+  // The consumer may edit or replace its document while we write; we
+  // export the project as it was when the export started.
+  if (Document)
+    snapshot_.reset(*Document);
+  else
+    snapshot_.reset();
+  haveSnapshot_ = true;
+}
+
+void TExportThread::Start() {
+  if (thread_.joinable() || haveSnapshot_)
+    throw std::logic_error("export worker started twice");
+  TakeSnapshot();
+  thread_ = std::thread([this] {
+    Execute();
+    if (OnTerminate) {
+      try {
+        OnTerminate();
+      } catch (...) {
+        // Nothing on this thread could report it; the result code stands.
+      }
+    }
+  });
+}
+
+void TExportThread::WaitFor() {
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+    thread_.join();
+}
+
+void TExportThread::Execute() {
+  if (!haveSnapshot_)
+    TakeSnapshot();
+  try {
+    Run();
+  } catch (const ExportFailure& failure) {
+    Finish(failure.code);
+  } catch (...) {
+    // Anything unforeseen still ends the export as a failure, never as a success.
+    Finish(kExportProjectError);
+  }
+  snapshot_.reset();
+}
+
+void TExportThread::Finish(int code) {
+  resultCode_ = code;
+  SetOperation(kStatusFailed);
+  try {
+    Report();
+  } catch (...) {
+  }
+  for (std::unique_ptr<ByteSink>* file : {&directionFile_, &listFile_}) {
+    if (*file)
+      (*file)->Close();
+    file->reset();
+  }
+  ClearCopies(SharedCopies);
+  ClearCopies(StationCopies);
+  // What was written stays; make it durable as far as the medium allows.
+  files_.SyncFileSystem(dest_);
+}
+
+void TExportThread::Report() {
+  if (Synchronize)
+    Synchronize([this] { ReportProgress(); });
+  else
+    ReportProgress();
+}
+
+void TExportThread::ReportProgress() {
+  ProgressState state{startTick_, doneBytes_, TotalBytes, currentOperation_};
+  ProgressUpdate update = ComputeProgress(state, Tick ? Tick() : TickCount(), *Clock);
+  if (View)
+    ShowProgress(update, *View);
+}
+
+void TExportThread::Run() {
+  startTick_ = Tick ? Tick() : TickCount();
+  dest_ = DestDir;
+  if (!dest_.empty() && dest_.back() != '/')
+    dest_ += '/';
+  const std::string listPath = dest_ + kRouteListFileName;
+  doneBytes_ = 0;
+  SetOperation(kStatusCreatingList);
+  Report();
+  ClearCopies(SharedCopies);
+  ClearCopies(StationCopies);
+
+  listFile_ = files_.CreateFile(listPath);
+  if (!listFile_)
+    Fail(kExportCreateFailed);
+  buffer_.Clear();
+  buffer_.PutBytes(kRouteListHeader);
+  WriteBlock(*listFile_);
+
+  std::size_t position = 0;
+  for (pugi::xml_node route : Elements(snapshot_.document_element()))
+    OneRoute(position++, route);
+
+  CloseFile(listFile_);
+  ClearCopies(SharedCopies);
+  ClearCopies(StationCopies);
+  // The user pulls the stick as soon as we say we are done.
+  if (!files_.SyncFileSystem(dest_))
+    Fail(kExportWriteFailed);
+  SetOperation(kStatusDone);
+  Report();
+}
+
+void TExportThread::OneRoute(std::size_t position, pugi::xml_node route) {
+  ClearCopies(SharedCopies);
+  ClearCopies(StationCopies);
+  // A route the format cannot hold is refused before anything of it is written.
+  if (position >= kMaxRoutes || !RouteLimitProblems(route, position).empty())
+    Fail(kExportProjectError);
+
+  std::string_view nameText = ChildText(route, tag::Name);
+  routeName_ = Utf8ToCp1251(nameText);
+  const std::string numberField = *RouteNumberField(Utf8ToCp1251(ChildText(route, tag::NumRoute)));
+  SetOperation(kStatusCreatingRoute + Cp1251ToUtf8(numberField) + std::string(nameText));
+  Report();
+
+  const std::string listName = RouteListName(position);
+  folder_ = RouteFolderName(position);
+  if (!files_.ForceDirectories(dest_ + folder_))
+    Fail(kExportCreateFailed);
+
+  buffer_.Clear();
+  PutRouteListRecord(buffer_, numberField + routeName_, listName);
+  WriteBlock(*listFile_);
+
+  fileCounter_ = 0;
+  WriteDirection(position, route, true);
+  WriteDirection(position, route, false);
+}
+
+void TExportThread::WriteDirection(std::size_t position, pugi::xml_node route, bool forward) {
+  directionFile_ = files_.CreateFile(dest_ + DirectionFileName(position, forward ? 'f' : 'r'));
+  if (!directionFile_)
+    Fail(kExportCreateFailed);
+
+  pugi::xml_node shared = FindChild(FindChild(route, tag::SharedFiles), tag::Files);
+  pugi::xml_node stations = FindChild(route, forward ? tag::StationsForward : tag::StationsReverse);
+
+  buffer_.Clear();
+  const std::size_t lengthAt = BeginRouteHeader(buffer_, routeName_, ReadRouteType(route),
+                                                ReadRouteControl(route), ElementCount(shared));
+  for (pugi::xml_node file : Elements(shared))
+    AddAnnouncement(file, true, forward);
+  EndSharedBlock(buffer_, lengthAt);
+  PutStationCount(buffer_, ElementCount(stations));
+  WriteBlock(*directionFile_);
+
+  for (pugi::xml_node station : Elements(stations)) {
+    pugi::xml_node files = FindChild(station, tag::Files);
+    buffer_.Clear();
+    const std::size_t start =
+        BeginStationRecord(buffer_, Utf8ToCp1251(ChildText(station, tag::Name)),
+                           ReadStationFlags(station), ReadStationZone(station), ElementCount(files));
+    for (pugi::xml_node file : Elements(files))
+      AddAnnouncement(file, false, forward);
+    EndStationRecord(buffer_, start);
+    WriteBlock(*directionFile_);
+  }
+
+  CloseFile(directionFile_);
+  Report();
+}
+
+void TExportThread::AddAnnouncement(pugi::xml_node file, bool shared, bool forward) {
+  const AnnouncementFlags flags = ReadAnnouncementFlags(file);
+  const std::uint16_t flagWord = shared ? PackSharedFlags(flags) : PackStationFileFlags(flags);
+  const std::uint16_t delay = ReadDelay(file);
+  const std::string source(ChildText(file, tag::FileName));
+
+  if (!forward) {
+    const std::string found = FindCopy(shared ? SharedCopies : StationCopies, source);
+    if (!found.empty()) {
+      PutFileRecord(buffer_, flagWord, delay, found);
+      // A shared file was counted with the forward file; a station's counts each time.
+      if (!shared)
+        AddSourceSize(source);
+      Report();
+      return;
+    }
+  }
+
+  // Reverse shared copies are not offered for reuse.
+  NewCopy(source, shared, flagWord, delay,
+          shared ? (forward ? &SharedCopies : nullptr) : &StationCopies);
+}
+
+void TExportThread::NewCopy(const std::string& source, bool shared, std::uint16_t flagWord,
+                            std::uint16_t delay, CopyList* list) {
+  const std::string copyName = CopyFileName(shared, fileCounter_++);
+  const std::string devicePath = folder_ + '\\' + copyName;
+  PutFileRecord(buffer_, flagWord, delay, devicePath);
+  if (list)
+    list->push_back({source, devicePath});
+  // On disk the device path's folder is a real folder.
+  const std::string target = dest_ + folder_ + '/' + copyName;
+  SetOperation(kStatusCopying + BaseName(source));
+  Report();
+  if (source.empty() || !files_.CopyFile(source, target))
+    Fail(kExportCreateFailed);
+  AddSourceSize(source);
+  Report();
+}
+
+void TExportThread::AddSourceSize(const std::string& source) {
+  std::optional<std::uint64_t> size = files_.ReadableFileSize(source);
+  if (!size)
+    Fail(kExportWriteFailed);
+  doneBytes_ += *size;
+}
+
+void TExportThread::WriteBlock(ByteSink& sink) {
+  if (sink.Write(buffer_.Data(), buffer_.Size()) != buffer_.Size())
+    Fail(kExportWriteFailed);
+}
+
+void TExportThread::CloseFile(std::unique_ptr<ByteSink>& file) {
+  const bool closed = file->Close();
+  file.reset();
+  if (!closed)
+    Fail(kExportWriteFailed);
+}
+
+} // namespace kx

@@ -1,0 +1,144 @@
+#include "export/ProjectScan.h"
+
+#include <clocale>
+#include <cstdio>
+#include <unordered_map>
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include "export/DeviceFormat.h"
+#include "export/DeviceLimits.h"
+#include "export/Elements.h"
+#include "project/ProjectDocument.h"
+
+namespace kx {
+
+namespace {
+
+class Scanner {
+public:
+  Scanner(ExportFileSystem& files, ScanResult& result) : files_(files), result_(result) {}
+
+  void Route(pugi::xml_node route, std::size_t position) {
+    RouteLimits limits(route, position);
+    std::vector<std::string> problems;
+    limits.CheckRoute(problems);
+    Block(problems);
+    for (bool forward : {true, false}) {
+      pugi::xml_node stations =
+          FindChild(route, forward ? tag::StationsForward : tag::StationsReverse);
+      limits.CheckDirection(stations, forward, problems);
+      Block(problems);
+      for (pugi::xml_node station : Elements(stations)) {
+        ++result_.StationCount;
+        limits.CheckStation(station, problems);
+        Block(problems);
+        FileList(FindChild(station, tag::Files));
+      }
+    }
+    pugi::xml_node shared = FindChild(FindChild(route, tag::SharedFiles), tag::Files);
+    limits.CheckShared(shared, problems);
+    Block(problems);
+    FileList(shared);
+  }
+
+  void Block(std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      result_.Errors.push_back(std::move(line));
+      result_.ExportAllowed = false;
+    }
+    lines.clear();
+  }
+
+private:
+  struct Probe {
+    bool exists = false;
+    std::optional<std::uint64_t> size;
+  };
+
+  void FileList(pugi::xml_node files) {
+    for (pugi::xml_node file : Elements(files)) {
+      ++result_.FileCount;
+      std::string_view name = ChildText(file, tag::FileName);
+      const Probe& probe = Check(name);
+      if (!probe.exists) {
+        result_.Errors.push_back(kFileNotFound + std::string(name));
+        result_.ExportAllowed = false;
+      } else if (!probe.size) {
+        result_.Errors.push_back(kFileNoAccess + std::string(name));
+      } else {
+        result_.TotalSize += *probe.size;
+      }
+      if (DelayExceedsField(file))
+        result_.Errors.push_back(kDelayTooLong + std::string(name));
+    }
+  }
+
+  // A file named again is looked at once; it is still reported and counted each time.
+  const Probe& Check(std::string_view name) {
+    auto [it, added] = probes_.try_emplace(std::string(name));
+    if (added && !name.empty() && files_.IsRegularFile(it->first)) {
+      it->second.exists = true;
+      it->second.size = files_.ReadableFileSize(it->first);
+    }
+    return it->second;
+  }
+
+  ExportFileSystem& files_;
+  ScanResult& result_;
+  std::unordered_map<std::string, Probe> probes_;
+};
+
+} // namespace
+
+ScanResult ScanProject(const pugi::xml_document& document, ExportFileSystem& files) {
+  ScanResult result;
+  pugi::xml_node root = document.document_element();
+  Scanner scanner(files, result);
+  result.RouteCount = static_cast<std::int64_t>(ElementCount(root));
+  if (static_cast<std::size_t>(result.RouteCount) > kMaxRoutes) {
+    std::vector<std::string> line{kTooManyRoutes};
+    scanner.Block(line);
+  }
+  std::size_t position = 0;
+  for (pugi::xml_node route : Elements(root))
+    scanner.Route(route, position++);
+  return result;
+}
+
+std::string FormatTotalSize(std::uint64_t bytes, const std::string& decimalSeparator) {
+  constexpr std::uint64_t kKb = 1ull << 10, kMb = 1ull << 20, kGb = 1ull << 30;
+  std::uint64_t unit = kKb;
+  const char* suffix = " Kb";
+  if (bytes > kGb) {
+    unit = kGb;
+    suffix = " Gb";
+  } else if (bytes > kMb) {
+    unit = kMb;
+    suffix = " Mb";
+  }
+  // Two decimals, rounded half up, in integers so no binary fraction can tip it.
+  const std::uint64_t hundredths = bytes / unit * 100 + (bytes % unit * 100 + unit / 2) / unit;
+  char text[64];
+  std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(hundredths / 100));
+  std::string out = text;
+  std::snprintf(text, sizeof text, "%02llu", static_cast<unsigned long long>(hundredths % 100));
+  return out + decimalSeparator + text + suffix;
+}
+
+std::string FormatTotalSize(std::uint64_t bytes) {
+  return FormatTotalSize(bytes, LocaleDecimalSeparator());
+}
+
+std::string LocaleDecimalSeparator() {
+  // The user's locale from the environment, whatever the program's C locale is.
+  locale_t user = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (!user)
+    return ".";
+  std::string separator = ::nl_langinfo_l(RADIXCHAR, user);
+  ::freelocale(user);
+  return separator.empty() ? "." : separator;
+}
+
+} // namespace kx

@@ -1,0 +1,213 @@
+#include "export/Volumes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+#include <sys/statvfs.h>
+
+namespace kx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kSuffixStart = "    (";
+constexpr std::string_view kSuffixEnd = " Мб свободно)";
+
+// The mount table escapes blanks, tabs, newlines and backslashes as \ooo.
+std::string DecodeField(std::string_view field) {
+  auto octal = [&](std::size_t k) { return k < field.size() && field[k] >= '0' && field[k] <= '7'; };
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\\' && octal(i + 1) && octal(i + 2) && octal(i + 3)) {
+      out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                               (field[i + 3] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+bool HasOption(std::string_view options, std::string_view option) {
+  while (!options.empty()) {
+    std::size_t comma = options.find(',');
+    if (options.substr(0, comma) == option)
+      return true;
+    if (comma == std::string_view::npos)
+      break;
+    options.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
+bool IsNetworkType(std::string_view type) {
+  for (std::string_view t : {"nfs", "nfs4", "cifs", "smb3", "smbfs"})
+    if (type == t)
+      return true;
+  return false;
+}
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/')
+    path += '/';
+  return path;
+}
+
+// Whether `path` lies in the folder `mountPoint` (both without a trailing slash, but "/").
+bool Contains(const std::string& mountPoint, const std::string& path) {
+  if (mountPoint == "/")
+    return !path.empty() && path.front() == '/';
+  return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+         (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+std::string WithoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+std::string ReadSmallFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+class SystemVolumeSource : public VolumeSource {
+public:
+  std::vector<MountEntry> Mounts() override {
+    std::ifstream in("/proc/self/mounts");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<MountEntry> mounts;
+    for (MountEntry& mount : ParseMountTable(text)) {
+      // Files bound into place (containers do that) cannot hold an export.
+      std::error_code ec;
+      if (fs::is_directory(mount.MountPoint, ec))
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+  }
+
+  bool IsRemovable(const MountEntry& mount) override {
+    std::error_code ec;
+    fs::path device = fs::canonical(mount.Source, ec);
+    if (ec)
+      return false;
+    fs::path block = fs::canonical(fs::path("/sys/class/block") / device.filename(), ec);
+    if (ec)
+      return false;
+    if (block.string().find("/usb") != std::string::npos)
+      return true;
+    // A partition's attributes lie with its disk, one folder up.
+    fs::path disk = fs::exists(block / "partition", ec) ? block.parent_path() : block;
+    return ReadSmallFile(disk / "removable") == "1";
+  }
+
+  std::optional<std::uint64_t> FreeBytes(const std::string& path) override {
+    struct statvfs st {};
+    if (::statvfs(path.c_str(), &st) != 0)
+      return std::nullopt;
+    return static_cast<std::uint64_t>(st.f_bfree) * st.f_frsize;
+  }
+};
+
+} // namespace
+
+VolumeSource& SystemVolumes() {
+  static SystemVolumeSource volumes;
+  return volumes;
+}
+
+std::vector<MountEntry> ParseMountTable(std::string_view text) {
+  std::vector<MountEntry> mounts;
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string source, mountPoint, type, options;
+    if (!(fields >> source >> mountPoint >> type >> options))
+      continue;
+    mounts.push_back({DecodeField(source), DecodeField(mountPoint), type, options});
+  }
+  return mounts;
+}
+
+bool IsExportVolume(const MountEntry& mount) {
+  if (HasOption(mount.Options, "ro") || mount.Type == "squashfs")
+    return false;
+  return mount.Source.rfind("/dev/", 0) == 0 || IsNetworkType(mount.Type);
+}
+
+std::vector<std::string> ListDrives(VolumeSource& volumes) {
+  std::vector<MountEntry> mounts = volumes.Mounts();
+  std::vector<std::string> removable, fixed;
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const MountEntry& mount = mounts[i];
+    if (!IsExportVolume(mount))
+      continue;
+    // A later mount on the same point hides the earlier one.
+    bool hidden = false;
+    for (std::size_t k = i + 1; k < mounts.size() && !hidden; ++k)
+      hidden = mounts[k].MountPoint == mount.MountPoint;
+    if (hidden)
+      continue;
+    std::string line = WithSlash(mount.MountPoint);
+    if (std::optional<std::uint64_t> free = volumes.FreeBytes(mount.MountPoint)) {
+      char suffix[64];
+      std::snprintf(suffix, sizeof suffix, kFreeSpaceSuffix,
+                    static_cast<unsigned long long>(*free / (1ull << 20)));
+      line += suffix;
+    }
+    (volumes.IsRemovable(mount) ? removable : fixed).push_back(std::move(line));
+  }
+  removable.insert(removable.end(), fixed.begin(), fixed.end());
+  return removable;
+}
+
+std::string DriveLinePath(std::string_view line) {
+  if (line.size() >= kSuffixEnd.size() &&
+      line.substr(line.size() - kSuffixEnd.size()) == kSuffixEnd) {
+    std::size_t start = line.rfind(kSuffixStart);
+    if (start != std::string_view::npos)
+      return std::string(line.substr(0, start));
+  }
+  return std::string(line);
+}
+
+bool FreeSpaceSuffices(std::uint64_t freeBytes, std::uint64_t totalSize) {
+  // free + 1 MiB < total refuses; written so that no sum can overflow.
+  return totalSize <= kFreeSpaceMargin || freeBytes >= totalSize - kFreeSpaceMargin;
+}
+
+bool CheckFreeSpace(std::string_view line, std::uint64_t totalSize, VolumeSource& volumes) {
+  return FreeSpaceSuffices(volumes.FreeBytes(DriveLinePath(line)).value_or(0), totalSize);
+}
+
+int DriveLineForFolder(const std::vector<std::string>& lines, const std::string& folder,
+                       VolumeSource& volumes) {
+  std::error_code ec;
+  fs::path resolved = fs::weakly_canonical(fs::path(folder), ec);
+  const std::string path =
+      WithoutSlash((ec ? fs::path(folder) : resolved).lexically_normal().string());
+  std::string best;
+  for (const MountEntry& mount : volumes.Mounts()) {
+    std::string point = WithoutSlash(mount.MountPoint);
+    if (Contains(point, path) && point.size() >= best.size())
+      best = point;
+  }
+  if (best.empty())
+    return -1;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (WithoutSlash(DriveLinePath(lines[i])) == best)
+      return static_cast<int>(i);
+  return -1;
+}
+
+} // namespace kx

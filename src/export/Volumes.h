@@ -1,0 +1,69 @@
+#pragma once
+
+// The export wizard's choice of destination without its window: the list of
+// volumes an export can go to, the free-space rule, and the volume holding a
+// chosen folder. A drive line is a mount point ending in '/', followed by
+// "    (%d Мб свободно)" when its free space could be read.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+inline constexpr const char* kFreeSpaceSuffix = "    (%llu Мб свободно)";
+// The margin on the free side of the comparison: an export may start when
+// free + 1 MiB >= total.
+inline constexpr std::uint64_t kFreeSpaceMargin = 1ull << 20;
+
+// One line of the mount table.
+struct MountEntry {
+  std::string Source;
+  std::string MountPoint;
+  std::string Type;
+  std::string Options;
+};
+
+// What the volume functions need of the system; tests replace it.
+class VolumeSource {
+public:
+  virtual ~VolumeSource() = default;
+  // The mounted file systems, in the mount table's order.
+  virtual std::vector<MountEntry> Mounts() = 0;
+  // True for removable media (USB sticks, memory cards).
+  virtual bool IsRemovable(const MountEntry& mount) = 0;
+  // Total free bytes of the volume holding `path`; nothing when it cannot be read.
+  virtual std::optional<std::uint64_t> FreeBytes(const std::string& path) = 0;
+};
+
+// /proc/self/mounts, statvfs and the kernel's block device attributes.
+VolumeSource& SystemVolumes();
+
+// Lines of the mount table's text format; octal escapes (\040) are decoded.
+std::vector<MountEntry> ParseMountTable(std::string_view text);
+
+// A mounted, writable file system on a block device or a network share:
+// the kind of volume an export can go to.
+bool IsExportVolume(const MountEntry& mount);
+
+// The drive lines: removable media first, each group in mount order.
+std::vector<std::string> ListDrives(VolumeSource& volumes = SystemVolumes());
+
+// The mount point (or folder) a drive line names: the line without its suffix.
+std::string DriveLinePath(std::string_view line);
+
+// Whether an export of `totalSize` bytes may start on the volume of the line.
+// Free space that cannot be read counts as 0.
+bool CheckFreeSpace(std::string_view line, std::uint64_t totalSize,
+                    VolumeSource& volumes = SystemVolumes());
+bool FreeSpaceSuffices(std::uint64_t freeBytes, std::uint64_t totalSize);
+
+// The index of the line of the volume holding `folder` (the longest mount
+// point of the whole mount table that contains it); -1 when that volume is
+// not listed.
+int DriveLineForFolder(const std::vector<std::string>& lines, const std::string& folder,
+                       VolumeSource& volumes = SystemVolumes());
+
+} // namespace kx
