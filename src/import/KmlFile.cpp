@@ -1,0 +1,178 @@
+#include "import/KmlFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include <pugixml.hpp>
+
+#include "import/CoordinateText.h"
+#include "import/FileBytes.h"
+#include "text/Numbers.h"
+
+namespace kx {
+
+namespace {
+
+constexpr std::size_t kFractionDigits = 5;
+
+bool IsXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool HasName(pugi::xml_node node, const char* name) {
+  return std::strcmp(node.name(), name) == 0;
+}
+
+// All text below an element, without surrounding white space: pretty-printed
+// files put line breaks and indentation around the values.
+std::string ElementText(pugi::xml_node element) {
+  std::string text;
+  if (!element)
+    return text;
+  pugi::xml_node node = element.first_child();
+  while (node) {
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+      text += node.value();
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != element && !node.next_sibling())
+      node = node.parent();
+    node = node == element ? pugi::xml_node() : node.next_sibling();
+  }
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsXmlSpace(text[begin]))
+    ++begin;
+  while (end > begin && IsXmlSpace(text[end - 1]))
+    --end;
+  return text.substr(begin, end - begin);
+}
+
+struct CoordinateParts {
+  std::string_view Integer;
+  std::string_view Fraction;
+};
+
+// The text before `pos`, and `pos` moved past the delimiter; at the end of
+// the text the rest is taken and `pos` stays at the end.
+std::string_view CutUntil(std::string_view text, std::size_t& pos, char delimiter) {
+  const std::size_t start = pos;
+  std::size_t found = text.find(delimiter, start);
+  if (found == std::string_view::npos) {
+    pos = text.size();
+    return text.substr(start);
+  }
+  pos = found + 1;
+  return text.substr(start, found - start);
+}
+
+// |integer| × 100000 + the fraction's first five digits (filled with "0"),
+// negative when the integer part is written with "-". 64-bit, so that no
+// text can overflow it.
+std::int64_t FixedValue(CoordinateParts parts) {
+  std::string fraction(parts.Fraction.substr(0, kFractionDigits));
+  fraction.resize(kFractionDigits, '0');
+  const std::int64_t whole = ReadInt32(parts.Integer, 0);
+  const std::int64_t value = (whole < 0 ? -whole : whole) * 100000 + ReadInt32(fraction, 0);
+  std::string_view sign = parts.Integer;
+  while (!sign.empty() && IsXmlSpace(sign.front()))
+    sign.remove_prefix(1);
+  return !sign.empty() && sign.front() == '-' ? -value : value;
+}
+
+bool Usable(const CoordinateParts& longitude, const CoordinateParts& latitude) {
+  return !longitude.Integer.empty() && !longitude.Fraction.empty() && !latitude.Integer.empty() &&
+         !latitude.Fraction.empty();
+}
+
+// "longitude,latitude[,altitude]".
+void CutPointCoordinates(std::string_view text, CoordinateParts& longitude,
+                         CoordinateParts& latitude) {
+  std::size_t pos = 0;
+  longitude.Integer = CutUntil(text, pos, '.');
+  longitude.Fraction = CutUntil(text, pos, ',');
+  latitude.Integer = CutUntil(text, pos, '.');
+  latitude.Fraction = CutUntil(text, pos, ',');
+}
+
+// A LookAt value: all after the first "." is the fraction.
+CoordinateParts CutLookAtValue(std::string_view text) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string_view::npos)
+    return {text, {}};
+  return {text.substr(0, dot), text.substr(dot + 1)};
+}
+
+void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
+  const std::string coordinates = ElementText(placemark.child("Point").child("coordinates"));
+  const pugi::xml_node lookAt = placemark.child("LookAt");
+  const std::string lookLongitude = ElementText(lookAt.child("longitude"));
+  const std::string lookLatitude = ElementText(lookAt.child("latitude"));
+  CoordinateParts longitude;
+  CoordinateParts latitude;
+  if (!coordinates.empty()) {
+    CutPointCoordinates(coordinates, longitude, latitude);
+  } else if (!lookLongitude.empty() && !lookLatitude.empty()) {
+    longitude = CutLookAtValue(lookLongitude);
+    latitude = CutLookAtValue(lookLatitude);
+  }
+  if (!Usable(longitude, latitude))
+    return;
+  std::string name = ElementText(placemark.child("name"));
+  rows.push_back({name.empty() ? std::string(kNoPointName) : std::move(name),
+                  FormatFixedCoordinate(FixedValue(latitude), 'N', 'S'),
+                  FormatFixedCoordinate(FixedValue(longitude), 'E', 'W'), kKmlRadius});
+}
+
+// Placemarks and folders to any depth, in document order. The walk keeps its
+// own stack: a file of deeply nested folders must not exhaust the thread's.
+void WalkContainer(pugi::xml_node container, std::vector<PointRow>& rows) {
+  std::vector<pugi::xml_node> next{container.first_child()};
+  while (!next.empty()) {
+    const pugi::xml_node node = next.back();
+    if (!node) {
+      next.pop_back();
+      continue;
+    }
+    next.back() = node.next_sibling();
+    if (HasName(node, "Placemark"))
+      ReadPlacemark(node, rows);
+    else if (HasName(node, "Folder"))
+      next.push_back(node.first_child());
+  }
+}
+
+bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& rows) {
+  try {
+    for (pugi::xml_node child : document.document_element().children()) {
+      if (HasName(child, "Document"))
+        WalkContainer(child, rows);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool ReadKmlFile(const std::string& fileName, std::vector<PointRow>& rows) {
+  if (!IsRegularFile(fileName))
+    return false;
+  pugi::xml_document document;
+  if (!document.load_file(fileName.c_str()))
+    return false;
+  return ReadDocument(document, rows);
+}
+
+bool ReadKmlText(std::string_view text, std::vector<PointRow>& rows) {
+  pugi::xml_document document;
+  if (!document.load_buffer(text.data(), text.size()))
+    return false;
+  return ReadDocument(document, rows);
+}
+
+} // namespace kx

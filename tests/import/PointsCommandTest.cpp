@@ -1,0 +1,101 @@
+// The kxroute tool's points command, run as a process.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ImportTestSupport.h"
+
+namespace kx {
+namespace {
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+ToolRun RunPoints(const std::string& arguments) {
+  test::TempFolder folder;
+  const std::string errFile = folder.Path("stderr.txt");
+  const std::string command = std::string(KX_ROUTE_TOOL) + " points " + arguments + " 2>" + errFile;
+  ToolRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe)
+    return run;
+  std::array<char, 4096> buffer;
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.Out.append(buffer.data(), n);
+  const int status = ::pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* err = std::fopen(errFile.c_str(), "rb")) {
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0)
+      run.Err.append(buffer.data(), n);
+    std::fclose(err);
+  }
+  return run;
+}
+
+std::string Quoted(const std::string& path) {
+  return "'" + path + "'";
+}
+
+TEST(PointsCommand, PrintsOneTabSeparatedLinePerRow) {
+  const ToolRun chp = RunPoints(Quoted(test::DataFile("sample.chp")));
+  EXPECT_EQ(chp.Status, 0);
+  EXPECT_EQ(chp.Out, "Без названия\t0° 00,000’ S\t0° 00,000’ W\t2\n"
+                     "Красная площадь\t55° 45,349’ N\t37° 37,033’ E\t50\n"
+                     "Южная\t33° 30,000’ S\t73° 59,259’ W\t32500\n");
+  EXPECT_EQ(chp.Err, "");
+
+  const ToolRun kml = RunPoints(Quoted(test::DataFile("sample.kml")));
+  EXPECT_EQ(kml.Status, 0);
+  EXPECT_EQ(kml.Out.rfind("Красная площадь\t55° 45,349’ N\t37° 37,033’ E\t30\n", 0), 0u) << kml.Out;
+
+  const ToolRun wpt = RunPoints(Quoted(test::DataFile("sample-cp1251.wpt")));
+  EXPECT_EQ(wpt.Status, 0);
+  EXPECT_NE(wpt.Out.find("Дворцовая 2\t59° 56,345’ N\t30° 18,952’ E\t30\n"), std::string::npos)
+      << wpt.Out;
+}
+
+TEST(PointsCommand, ChoosesTheReaderByExtensionIgnoringCase) {
+  test::TempFolder folder;
+  const std::string path = folder.Write(
+      "POINTS.KmL", "<kml><Document><Placemark><name>A\tB\nC</name><Point><coordinates>1.5,2.5"
+                    "</coordinates></Point></Placemark></Document></kml>");
+  const ToolRun run = RunPoints(Quoted(path));
+  EXPECT_EQ(run.Status, 0);
+  // A TAB or line break inside a name does not split the row.
+  EXPECT_EQ(run.Out, "A B C\t2° 30,000’ N\t1° 30,000’ E\t30\n");
+}
+
+TEST(PointsCommand, ReportsFilesThatWereNotRead) {
+  test::TempFolder folder;
+  const ToolRun chp = RunPoints(Quoted(folder.Path("none.chp")));
+  EXPECT_EQ(chp.Status, 1);
+  EXPECT_EQ(chp.Out, "");
+  EXPECT_NE(chp.Err.find("Файл контрольных точек не найден."), std::string::npos) << chp.Err;
+
+  const ToolRun wpt =
+      RunPoints(Quoted(folder.Write("one.wpt", "OziExplorer Waypoint File Version 1.1\r\n")));
+  EXPECT_EQ(wpt.Status, 1);
+  EXPECT_NE(wpt.Err.find("Не удалось прочитать файл точек OziExplorer."), std::string::npos)
+      << wpt.Err;
+
+  const ToolRun kml = RunPoints(Quoted(folder.Write("bad.kml", "not xml")));
+  EXPECT_EQ(kml.Status, 1);
+  EXPECT_NE(kml.Err, "");
+}
+
+TEST(PointsCommand, WrongUsage) {
+  EXPECT_EQ(RunPoints("").Status, 2);
+  EXPECT_EQ(RunPoints("a.chp b.chp").Status, 2);
+  EXPECT_EQ(RunPoints("points.txt").Status, 2);
+}
+
+} // namespace
+} // namespace kx
