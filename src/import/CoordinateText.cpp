@@ -1,21 +1,26 @@
 #include "import/CoordinateText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace kx {
 
 namespace {
 
 // "%d° %02d,%03d’ %c" with the degree sign and the right single quotation
-// mark as UTF-8.
+// mark as UTF-8. Written by hand: the readers make two of these per point,
+// and printf would cost more than the rest of reading a point. Minutes are
+// below 60 and thousandths below 1000 wherever this is called.
 std::string Compose(std::uint64_t degrees, std::uint64_t minutes, std::uint64_t thousandths,
                     char letter) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%llu\u00B0 %02llu,%03llu\u2019 %c",
-                static_cast<unsigned long long>(degrees), static_cast<unsigned long long>(minutes),
-                static_cast<unsigned long long>(thousandths), letter);
-  return buffer;
+  char buffer[48];
+  char* p = std::to_chars(buffer, buffer + 20, degrees).ptr;
+  const auto digit = [](std::uint64_t value) { return static_cast<char>('0' + value % 10); };
+  for (char c :
+       {'\xC2', '\xB0', ' ', digit(minutes / 10), digit(minutes), ',', digit(thousandths / 100),
+        digit(thousandths / 10), digit(thousandths), '\xE2', '\x80', '\x99', ' ', letter})
+    *p++ = c;
+  return std::string(buffer, p);
 }
 
 // A decimal such as 37.05 is stored as a binary value just below it; without

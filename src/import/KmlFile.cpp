@@ -1,5 +1,6 @@
 #include "import/KmlFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -24,16 +25,33 @@ bool HasName(pugi::xml_node node, const char* name) {
   return std::strcmp(node.name(), name) == 0;
 }
 
+std::string_view TrimXmlSpace(std::string_view text) {
+  while (!text.empty() && IsXmlSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsXmlSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool IsText(pugi::xml_node node) {
+  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
 // All text below an element, without surrounding white space: pretty-printed
-// files put line breaks and indentation around the values.
-std::string ElementText(pugi::xml_node element) {
-  std::string text;
-  if (!element)
-    return text;
-  pugi::xml_node node = element.first_child();
+// files put line breaks and indentation around the values. Usually the
+// element holds one text node, which is taken where it stands; otherwise the
+// texts are joined in `joined`.
+std::string_view ElementText(pugi::xml_node element, std::string& joined) {
+  const pugi::xml_node first = element.first_child();
+  if (!first)
+    return {};
+  if (IsText(first) && !first.next_sibling())
+    return TrimXmlSpace(first.value());
+  joined.clear();
+  pugi::xml_node node = first;
   while (node) {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-      text += node.value();
+    if (IsText(node))
+      joined += node.value();
     if (node.first_child()) {
       node = node.first_child();
       continue;
@@ -42,13 +60,7 @@ std::string ElementText(pugi::xml_node element) {
       node = node.parent();
     node = node == element ? pugi::xml_node() : node.next_sibling();
   }
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsXmlSpace(text[begin]))
-    ++begin;
-  while (end > begin && IsXmlSpace(text[end - 1]))
-    --end;
-  return text.substr(begin, end - begin);
+  return TrimXmlSpace(joined);
 }
 
 struct CoordinateParts {
@@ -73,10 +85,12 @@ std::string_view CutUntil(std::string_view text, std::size_t& pos, char delimite
 // negative when the integer part is written with "-". 64-bit, so that no
 // text can overflow it.
 std::int64_t FixedValue(CoordinateParts parts) {
-  std::string fraction(parts.Fraction.substr(0, kFractionDigits));
-  fraction.resize(kFractionDigits, '0');
+  char fraction[kFractionDigits];
+  const std::size_t copied = parts.Fraction.copy(fraction, kFractionDigits);
+  std::fill(fraction + copied, fraction + kFractionDigits, '0');
   const std::int64_t whole = ReadInt32(parts.Integer, 0);
-  const std::int64_t value = (whole < 0 ? -whole : whole) * 100000 + ReadInt32(fraction, 0);
+  const std::int64_t value =
+      (whole < 0 ? -whole : whole) * 100000 + ReadInt32({fraction, kFractionDigits}, 0);
   std::string_view sign = parts.Integer;
   while (!sign.empty() && IsXmlSpace(sign.front()))
     sign.remove_prefix(1);
@@ -106,23 +120,48 @@ CoordinateParts CutLookAtValue(std::string_view text) {
   return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
+// The first child element of each name the placemark reader looks at.
+struct PlacemarkChildren {
+  pugi::xml_node Name;
+  pugi::xml_node Point;
+  pugi::xml_node LookAt;
+};
+
+PlacemarkChildren ChildrenOf(pugi::xml_node placemark) {
+  PlacemarkChildren found;
+  for (pugi::xml_node child = placemark.first_child(); child; child = child.next_sibling()) {
+    pugi::xml_node* slot = HasName(child, "name")     ? &found.Name
+                           : HasName(child, "Point")  ? &found.Point
+                           : HasName(child, "LookAt") ? &found.LookAt
+                                                      : nullptr;
+    if (slot && !*slot)
+      *slot = child;
+  }
+  return found;
+}
+
 void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
-  const std::string coordinates = ElementText(placemark.child("Point").child("coordinates"));
-  const pugi::xml_node lookAt = placemark.child("LookAt");
-  const std::string lookLongitude = ElementText(lookAt.child("longitude"));
-  const std::string lookLatitude = ElementText(lookAt.child("latitude"));
+  const PlacemarkChildren children = ChildrenOf(placemark);
+  std::string joined;
   CoordinateParts longitude;
   CoordinateParts latitude;
+  const std::string_view coordinates = ElementText(children.Point.child("coordinates"), joined);
   if (!coordinates.empty()) {
     CutPointCoordinates(coordinates, longitude, latitude);
-  } else if (!lookLongitude.empty() && !lookLatitude.empty()) {
-    longitude = CutLookAtValue(lookLongitude);
-    latitude = CutLookAtValue(lookLatitude);
+  } else {
+    std::string joinedLatitude;
+    const std::string_view lookLongitude = ElementText(children.LookAt.child("longitude"), joined);
+    const std::string_view lookLatitude =
+        ElementText(children.LookAt.child("latitude"), joinedLatitude);
+    if (!lookLongitude.empty() && !lookLatitude.empty()) {
+      longitude = CutLookAtValue(lookLongitude);
+      latitude = CutLookAtValue(lookLatitude);
+    }
   }
   if (!Usable(longitude, latitude))
     return;
-  std::string name = ElementText(placemark.child("name"));
-  rows.push_back({name.empty() ? std::string(kNoPointName) : std::move(name),
+  const std::string_view name = ElementText(children.Name, joined);
+  rows.push_back({name.empty() ? std::string(kNoPointName) : std::string(name),
                   FormatFixedCoordinate(FixedValue(latitude), 'N', 'S'),
                   FormatFixedCoordinate(FixedValue(longitude), 'E', 'W'), kKmlRadius});
 }

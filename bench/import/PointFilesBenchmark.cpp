@@ -1,0 +1,112 @@
+// The point file readers on large generated files: a check-point file read,
+// sorted and listed; a KML file read beside pugixml's bare parse of the same
+// file; a waypoint file read.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "PointFileGenerator.h"
+#include "SyntheticProject.h"
+#include "import/CheckPointFile.h"
+#include "import/KmlFile.h"
+#include "import/WaypointFile.h"
+
+namespace {
+
+constexpr int kPoints = 100000;
+
+class PrintingSink : public kx::MessageSink {
+public:
+  void ShowMessage(const std::string& title, const std::string& text) override {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  }
+};
+
+struct Files {
+  std::string folder = kx::bench::MakeTempFolder("kxbench-import-");
+  std::string chp = folder + "/points.chp";
+  std::string kml = folder + "/points.kml";
+  std::string wpt = folder + "/points.wpt";
+  std::uint64_t chpBytes = kx::bench::WriteTextFile(chp, kx::bench::CheckPointFileText(kPoints, 1));
+  std::uint64_t kmlBytes = kx::bench::WriteTextFile(kml, kx::bench::KmlFileText(kPoints, 2));
+  std::uint64_t wptBytes = kx::bench::WriteTextFile(wpt, kx::bench::WaypointFileText(kPoints, 3));
+
+  ~Files() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+Files* files = nullptr;
+
+void Report(benchmark::State& state, std::uint64_t bytes, std::size_t rows) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_CheckPointFileReadSortList(benchmark::State& state) {
+  PrintingSink messages;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::optional<kx::CheckPointList> points = kx::ReadCheckPointFile(files->chp, messages);
+    std::vector<kx::PointRow> list = kx::CheckPointRows(*points);
+    rows = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  Report(state, files->chpBytes, rows);
+}
+
+void BM_PugixmlParseKml(benchmark::State& state) {
+  for (auto _ : state) {
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(files->kml.c_str()));
+  }
+  Report(state, files->kmlBytes, 0);
+}
+
+void BM_ReadKmlFile(benchmark::State& state) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::vector<kx::PointRow> list;
+    kx::ReadKmlFile(files->kml, list);
+    rows = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  Report(state, files->kmlBytes, rows);
+}
+
+void BM_ReadWaypointFile(benchmark::State& state) {
+  PrintingSink messages;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::vector<kx::PointRow> list;
+    kx::ReadWaypointFile(files->wpt, list, messages);
+    rows = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  Report(state, files->wptBytes, rows);
+}
+
+BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseKml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadKmlFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWaypointFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  Files generated;
+  files = &generated;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
