@@ -25,11 +25,7 @@ bool IsTrimmed(char c) {
 
 // Drops leading and trailing blanks and control characters.
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsTrimmed(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsTrimmed(text.back()))
-    text.remove_suffix(1);
-  return text;
+  return TrimBy(text, IsTrimmed);
 }
 
 // "Name=" lines may carry other text before the name and a comma.

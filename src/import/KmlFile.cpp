@@ -9,6 +9,7 @@
 
 #include "import/CoordinateText.h"
 #include "import/FileBytes.h"
+#include "import/TextLines.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -26,11 +27,7 @@ bool HasName(pugi::xml_node node, const char* name) {
 }
 
 std::string_view TrimXmlSpace(std::string_view text) {
-  while (!text.empty() && IsXmlSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsXmlSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
+  return TrimBy(text, IsXmlSpace);
 }
 
 bool IsText(pugi::xml_node node) {

@@ -28,4 +28,14 @@ template <class LineFn> void ForEachLine(std::string_view text, LineFn&& line) {
   }
 }
 
+// The text without the leading and trailing characters for which `strip`
+// is true.
+template <class StripFn> std::string_view TrimBy(std::string_view text, StripFn&& strip) {
+  while (!text.empty() && strip(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && strip(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
 } // namespace kx

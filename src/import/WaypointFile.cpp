@@ -18,12 +18,12 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::size_t kHeaderLines = 4;
 constexpr std::size_t kUsedFields = 4; // number, name, latitude, longitude
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
 std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
+  return TrimBy(text, IsBlank);
 }
 
 std::string DecodeText(std::string_view bytes) {
