@@ -34,7 +34,7 @@ TSingleFile RandomFile(std::mt19937& rng, const SyntheticProjectShape& shape, in
   if (!shape.mp3Files.empty()) {
     file.FileName = shape.mp3Files[static_cast<std::size_t>(rng()) % shape.mp3Files.size()];
   } else {
-    file.FileName = "/home/operator/Объявления/" + RandomName(rng, 2) + " " + std::to_string(n) + ".mp3";
+    file.FileName = "/home/bus/mp3/" + std::to_string(n) + ".mp3";
   }
   file.PlayOn = static_cast<std::uint8_t>(rng() % 2);
   file.DelayStart = static_cast<std::uint8_t>(rng() % 4);

@@ -14,7 +14,7 @@ pugi::xml_node ProjectOperations::Root() const {
 }
 
 void ProjectOperations::SetCurrentRow(int row) {
-  if (row >= 0 && row < static_cast<int>(rows_.size()))
+  if (row >= 0 && row < static_cast<int>(Rows().size()))
     currentRow_ = row;
 }
 
@@ -75,22 +75,31 @@ bool ProjectOperations::WriteProjectAs(const std::string& path) {
   return true;
 }
 
+RouteRow ProjectOperations::RowOf(pugi::xml_node route) {
+  // Listing completes a route with empty directions, as every reader does.
+  std::size_t stations = ElementCount(ObtainChild(route, tag::StationsForward)) +
+                         ElementCount(ObtainChild(route, tag::StationsReverse));
+  return RouteRow{std::string(ChildText(route, tag::NumRoute)),
+                  std::string(ChildText(route, tag::Name)),
+                  FormatInt(static_cast<std::int64_t>(stations))};
+}
+
 void ProjectOperations::RefreshRouteList() {
   rows_.clear();
-  currentRow_ = 0;
-  pugi::xml_node root = Root();
-  for (pugi::xml_node route = root.first_child(); route; route = route.next_sibling()) {
-    if (route.type() != pugi::node_element)
-      continue;
-    std::size_t stations = ElementCount(ObtainChild(route, tag::StationsForward)) +
-                           ElementCount(ObtainChild(route, tag::StationsReverse));
-    rows_.push_back(RouteRow{std::string(ChildText(route, tag::NumRoute)),
-                             std::string(ChildText(route, tag::Name)),
-                             FormatInt(static_cast<std::int64_t>(stations))});
+  routes_.clear();
+  for (pugi::xml_node route = Root().first_child(); route; route = route.next_sibling()) {
+    if (route.type() == pugi::node_element) {
+      rows_.push_back(RowOf(route));
+      routes_.push_back(route);
+    }
   }
-  routeListEnabled_ = !rows_.empty();
-  if (rows_.empty())
-    rows_.emplace_back();
+  currentRow_ = 0;
+}
+
+const std::vector<RouteRow>& ProjectOperations::Rows() const {
+  // The list always shows at least one row; with no routes it is one empty row.
+  static const std::vector<RouteRow> kEmptyList{RouteRow{}};
+  return rows_.empty() ? kEmptyList : rows_;
 }
 
 void ProjectOperations::MarkModified() {
@@ -101,58 +110,66 @@ void ProjectOperations::MarkModified() {
 
 void ProjectOperations::AfterStructuralChange() {
   NormalizeDocument(*WorkProject);
-  RefreshRouteList();
+  currentRow_ = 0;
   MarkModified();
 }
 
 bool ProjectOperations::CurrentRouteIndex(std::size_t& index) const {
-  if (!routeListEnabled_ || currentRow_ < 0)
+  if (currentRow_ < 0)
     return false;
   index = static_cast<std::size_t>(currentRow_);
-  return index < ElementCount(Root());
+  return index < rows_.size();
 }
 
 pugi::xml_node ProjectOperations::CurrentRoute() const {
   std::size_t index = 0;
-  return CurrentRouteIndex(index) ? ElementAt(Root(), index) : pugi::xml_node();
+  return CurrentRouteIndex(index) ? routes_[index] : pugi::xml_node();
 }
 
 void ProjectOperations::AddNewRoute() {
   if (!WorkProject)
     return;
-  AppendNewRoute(Root());
+  routes_.push_back(AppendNewRoute(Root()));
+  rows_.push_back(RowOf(routes_.back()));
   AfterStructuralChange();
 }
 
 void ProjectOperations::CopyRoute() {
-  if (pugi::xml_node route = CurrentRoute()) {
-    AppendRouteCopy(Root(), route);
-    AfterStructuralChange();
-  }
+  std::size_t index = 0;
+  if (!CurrentRouteIndex(index))
+    return;
+  routes_.push_back(AppendRouteCopy(Root(), routes_[index]));
+  rows_.push_back(RowOf(routes_.back()));
+  AfterStructuralChange();
 }
 
 void ProjectOperations::RemoveRoute() {
-  if (pugi::xml_node route = CurrentRoute()) {
-    Root().remove_child(route);
-    AfterStructuralChange();
-  }
+  std::size_t index = 0;
+  if (!CurrentRouteIndex(index))
+    return;
+  Root().remove_child(routes_[index]);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(index));
+  AfterStructuralChange();
 }
 
 void ProjectOperations::ReplaceRoute(pugi::xml_node replacement) {
-  pugi::xml_node route = CurrentRoute();
-  if (!replacement || !route)
+  std::size_t index = 0;
+  if (replacement.type() != pugi::node_element || !CurrentRouteIndex(index))
     return;
-  Root().insert_copy_before(replacement, route);
+  pugi::xml_node route = routes_[index];
+  routes_[index] = Root().insert_copy_before(replacement, route);
   Root().remove_child(route);
+  rows_[index] = RowOf(routes_[index]);
   AfterStructuralChange();
 }
 
 void ProjectOperations::SetRouteText(int column, int row, const std::string& text) {
   if (!WorkProject || row < 0 || (column != 0 && column != 1))
     return;
-  pugi::xml_node route = ElementAt(Root(), static_cast<std::size_t>(row));
-  if (!route)
+  if (static_cast<std::size_t>(row) >= routes_.size())
     return;
+  pugi::xml_node route = routes_[static_cast<std::size_t>(row)];
   SetElementText(ObtainChild(route, column == 0 ? tag::NumRoute : tag::Name), text);
   RouteRow& shown = rows_[static_cast<std::size_t>(row)];
   (column == 0 ? shown.Number : shown.Name) = text;

@@ -41,8 +41,9 @@ public:
   bool RouteCommandsEnabled() const { return routeCommandsEnabled_; }
   bool SaveEnabled() const { return saveEnabled_; }
   bool SaveAsEnabled() const { return saveAsEnabled_; }
-  bool RouteListEnabled() const { return routeListEnabled_; }
-  const std::vector<RouteRow>& Rows() const { return rows_; }
+  bool RouteListEnabled() const { return !rows_.empty(); }
+  // One row per route, in document order: row i is route i.
+  const std::vector<RouteRow>& Rows() const;
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row);
   const std::string& Caption() const { return caption_; }
@@ -76,13 +77,17 @@ public:
 private:
   bool CurrentRouteIndex(std::size_t& index) const;
   void AfterStructuralChange();
+  static RouteRow RowOf(pugi::xml_node route);
 
   ErrorReporter& errors_;
   bool routeCommandsEnabled_ = true;
   bool saveEnabled_ = false;
   bool saveAsEnabled_ = false;
-  bool routeListEnabled_ = false;
-  std::vector<RouteRow> rows_{RouteRow{}};
+  // The route list and the route elements it shows, kept in step: row i is
+  // route i. Only the rows of changed routes are recomputed after an
+  // operation, so no operation costs as much as the whole project.
+  std::vector<RouteRow> rows_;
+  std::vector<pugi::xml_node> routes_;
   int currentRow_ = 0;
   std::string caption_ = kAppCaption;
 };

@@ -101,6 +101,10 @@ TEST_F(ProjectOperationsTest, EveryStructuralChangeMakesTheFirstRowCurrent) {
     project.SetCurrentRow(1);
     operation();
     EXPECT_EQ(project.CurrentRow(), 0);
+    // The list kept in step matches one rebuilt from the document.
+    const std::vector<RouteRow> kept = project.Rows();
+    project.RefreshRouteList();
+    EXPECT_EQ(project.Rows(), kept);
   }
   // Copy and replace worked on row 1: "B" was copied, then replaced by "B2", then removed.
   std::vector<std::string> names;
