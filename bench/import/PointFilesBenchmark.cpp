@@ -93,10 +93,13 @@ void BM_ReadWaypointFile(benchmark::State& state) {
   Report(state, files->wptBytes, rows);
 }
 
-BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
+// The KML pair runs first: the heap that the large lists of the other cases
+// leave behind slows the many small allocations of a following reader, and
+// the pair must meet the same conditions as each other and as a fresh editor.
 BENCHMARK(BM_PugixmlParseKml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadKmlFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWaypointFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -22,8 +22,11 @@ bool IsXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The first letters differ for nearly every node a walk passes, so they are
+// compared before the library call.
 bool HasName(pugi::xml_node node, const char* name) {
-  return std::strcmp(node.name(), name) == 0;
+  const char* actual = node.name();
+  return actual[0] == name[0] && std::strcmp(actual, name) == 0;
 }
 
 std::string_view TrimXmlSpace(std::string_view text) {
@@ -37,7 +40,7 @@ bool IsText(pugi::xml_node node) {
 // All text below an element, without surrounding white space: pretty-printed
 // files put line breaks and indentation around the values. Usually the
 // element holds one text node, which is taken where it stands; otherwise the
-// texts are joined in `joined`.
+// texts are joined in `joined`, and the answer is valid while it is unchanged.
 std::string_view ElementText(pugi::xml_node element, std::string& joined) {
   const pugi::xml_node first = element.first_child();
   if (!first)
@@ -139,17 +142,22 @@ PlacemarkChildren ChildrenOf(pugi::xml_node placemark) {
 
 void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
   const PlacemarkChildren children = ChildrenOf(placemark);
-  std::string joined;
+  // One buffer per text: the views and parts below may point into them
+  // until the row is made.
+  std::string pointText;
+  std::string lookLongitudeText;
+  std::string lookLatitudeText;
+  std::string nameText;
   CoordinateParts longitude;
   CoordinateParts latitude;
-  const std::string_view coordinates = ElementText(children.Point.child("coordinates"), joined);
+  const std::string_view coordinates = ElementText(children.Point.child("coordinates"), pointText);
   if (!coordinates.empty()) {
     CutPointCoordinates(coordinates, longitude, latitude);
   } else {
-    std::string joinedLatitude;
-    const std::string_view lookLongitude = ElementText(children.LookAt.child("longitude"), joined);
+    const std::string_view lookLongitude =
+        ElementText(children.LookAt.child("longitude"), lookLongitudeText);
     const std::string_view lookLatitude =
-        ElementText(children.LookAt.child("latitude"), joinedLatitude);
+        ElementText(children.LookAt.child("latitude"), lookLatitudeText);
     if (!lookLongitude.empty() && !lookLatitude.empty()) {
       longitude = CutLookAtValue(lookLongitude);
       latitude = CutLookAtValue(lookLatitude);
@@ -157,36 +165,42 @@ void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
   }
   if (!Usable(longitude, latitude))
     return;
-  const std::string_view name = ElementText(children.Name, joined);
+  const std::string_view name = ElementText(children.Name, nameText);
   rows.push_back({name.empty() ? std::string(kNoPointName) : std::string(name),
                   FormatFixedCoordinate(FixedValue(latitude), 'N', 'S'),
                   FormatFixedCoordinate(FixedValue(longitude), 'E', 'W'), kKmlRadius});
 }
 
-// Placemarks and folders to any depth, in document order. The walk keeps its
-// own stack: a file of deeply nested folders must not exhaust the thread's.
-void WalkContainer(pugi::xml_node container, std::vector<PointRow>& rows) {
-  std::vector<pugi::xml_node> next{container.first_child()};
-  while (!next.empty()) {
-    const pugi::xml_node node = next.back();
-    if (!node) {
-      next.pop_back();
+// Calls `visit` with each placemark of the Document children of the
+// document element and of their folders to any depth, in document order.
+// The walk keeps its own stack: a file of deeply nested folders must not
+// exhaust the thread's.
+template <class VisitFn>
+void ForEachPlacemark(const pugi::xml_document& document, VisitFn&& visit) {
+  std::vector<pugi::xml_node> next;
+  for (pugi::xml_node child : document.document_element().children()) {
+    if (!HasName(child, "Document"))
       continue;
+    next.assign(1, child.first_child());
+    while (!next.empty()) {
+      const pugi::xml_node node = next.back();
+      if (!node) {
+        next.pop_back();
+        continue;
+      }
+      next.back() = node.next_sibling();
+      if (HasName(node, "Placemark"))
+        visit(node);
+      else if (HasName(node, "Folder"))
+        next.push_back(node.first_child());
     }
-    next.back() = node.next_sibling();
-    if (HasName(node, "Placemark"))
-      ReadPlacemark(node, rows);
-    else if (HasName(node, "Folder"))
-      next.push_back(node.first_child());
   }
 }
 
 bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& rows) {
   try {
-    for (pugi::xml_node child : document.document_element().children()) {
-      if (HasName(child, "Document"))
-        WalkContainer(child, rows);
-    }
+    ForEachPlacemark(document,
+                     [&rows](pugi::xml_node placemark) { ReadPlacemark(placemark, rows); });
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -223,6 +225,20 @@ TEST(CheckPointFile, EmptyFileGivesAnEmptyListSilently) {
       ReadCheckPointFile(folder.Write("empty.chp", ""), messages);
   ASSERT_TRUE(points.has_value());
   EXPECT_TRUE(points->empty());
+  EXPECT_TRUE(messages.Messages.empty());
+}
+
+TEST(CheckPointFile, RandomBytesGiveAListWithoutComplaint) {
+  std::mt19937 random(7);
+  std::string bytes(64 * 1024, '\0');
+  for (char& byte : bytes)
+    byte = static_cast<char>(random());
+  // Sprinkle keys so that records begin and end among the noise.
+  for (std::size_t at = 0; at + 6 < bytes.size(); at += 997)
+    bytes.replace(at, 6, std::array{"\nName=", "\nPExt=", "\nPrms="}[at % 3], 6);
+  TempFolder folder;
+  RecordingSink messages;
+  EXPECT_TRUE(ReadCheckPointFile(folder.Write("random.chp", bytes), messages).has_value());
   EXPECT_TRUE(messages.Messages.empty());
 }
 

@@ -129,6 +129,18 @@ TEST(KmlFile, NamesComeFromTheTextOfTheNameElement) {
   EXPECT_THAT(Names(rows), ElementsAre("Без названия", "Без названия", "Вокзал & депо", "Кремль"));
 }
 
+TEST(KmlFile, TextsInSeveralPiecesAreJoined) {
+  // Each text below needs joining; none may spoil another.
+  const std::string longName = "Северный <![CDATA[речной вокзал, причал номер семнадцать]]>";
+  const std::vector<PointRow> rows = Rows(
+      Kml("<Document>" + Placemark(longName, LookAt("-3<![CDATA[7.5]]>", "55<![CDATA[.25]]>")) +
+          Placemark(longName, Point("37.6<![CDATA[,55.7]]>")) + "</Document>"));
+  EXPECT_THAT(rows, ElementsAre(PointRow{"Северный речной вокзал, причал номер семнадцать",
+                                         "55° 15,000’ N", "37° 30,000’ W", "30"},
+                                PointRow{"Северный речной вокзал, причал номер семнадцать",
+                                         "55° 42,000’ N", "37° 36,000’ E", "30"}));
+}
+
 TEST(KmlFile, DeeplyNestedFoldersAreWalkedWithoutExhaustingTheStack) {
   constexpr int kDepth = 200000;
   std::string text = "<kml><Document>";
