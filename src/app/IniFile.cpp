@@ -1,0 +1,182 @@
+#include "app/IniFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "text/Codepage.h"
+
+namespace kx {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z')
+      x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z')
+      y = static_cast<char>(y - 'A' + 'a');
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+// "[name]" gives true and the name.
+bool SectionLine(std::string_view line, std::string_view& name) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[')
+    return false;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos)
+    return false;
+  name = Trim(line.substr(1, close - 1));
+  return true;
+}
+
+// "key=value" gives true, the key and the value.
+bool KeyLine(std::string_view line, std::string_view& key, std::string_view& value) {
+  std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
+    return false;
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos)
+    return false;
+  key = Trim(line.substr(0, eq));
+  value = Trim(line.substr(eq + 1));
+  return true;
+}
+
+} // namespace
+
+IniFile IniFile::Parse(std::string_view text) {
+  IniFile ini;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    text.remove_prefix(3);
+  std::string converted;
+  if (!IsValidUtf8(text)) {
+    converted = Cp1251ToUtf8(text);
+    text = converted;
+  }
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+    ini.lines_.emplace_back(line);
+    if (end == std::string_view::npos)
+      break;
+    text.remove_prefix(end + 1);
+  }
+  return ini;
+}
+
+IniFile IniFile::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return {};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(text);
+}
+
+std::string IniFile::Read(std::string_view section, std::string_view key,
+                          std::string_view fallback) const {
+  bool inSection = false;
+  for (const std::string& line : lines_) {
+    std::string_view name, k, v;
+    if (SectionLine(line, name))
+      inSection = SameName(name, section);
+    else if (inSection && KeyLine(line, k, v) && SameName(k, key))
+      return std::string(v);
+  }
+  return std::string(fallback);
+}
+
+void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
+  // A line break inside a value would split it into lines of their own.
+  value = value.substr(0, value.find_first_of("\r\n"));
+  std::string entry = std::string(key) + "=" + std::string(value);
+  bool inSection = false;
+  std::size_t sectionEnd = 0; // after the last non-blank line of the section
+  bool found = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view name, k, v;
+    if (SectionLine(lines_[i], name)) {
+      if (inSection)
+        break;
+      inSection = SameName(name, section);
+      if (inSection) {
+        found = true;
+        sectionEnd = i + 1;
+      }
+    } else if (inSection) {
+      if (KeyLine(lines_[i], k, v) && SameName(k, key)) {
+        lines_[i] = entry;
+        return;
+      }
+      if (!Trim(lines_[i]).empty())
+        sectionEnd = i + 1;
+    }
+  }
+  if (found) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
+    return;
+  }
+  if (!lines_.empty() && !Trim(lines_.back()).empty())
+    lines_.emplace_back();
+  lines_.push_back("[" + std::string(section) + "]");
+  lines_.push_back(entry);
+}
+
+std::string IniFile::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+bool IniFile::Save(const std::string& path) const {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out)
+      return false;
+    const std::string text = Text();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool IniFile::WriteValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value) {
+  IniFile ini = Load(path);
+  ini.Write(section, key, value);
+  return ini.Save(path);
+}
+
+} // namespace kx

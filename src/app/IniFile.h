@@ -1,0 +1,39 @@
+#pragma once
+
+// Settings in the common INI form, with profile-string semantics: a read
+// takes one value (empty when the file, section or key is missing), a write
+// changes one key and keeps everything else in the file as it was.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx {
+
+class IniFile {
+public:
+  // Reads the file; a missing or unreadable file gives an empty one. A file
+  // that is not valid UTF-8 is taken as Windows-1251.
+  static IniFile Load(const std::string& path);
+  static IniFile Parse(std::string_view text);
+
+  // Section and key names compare without regard to ASCII case.
+  std::string Read(std::string_view section, std::string_view key,
+                   std::string_view fallback = {}) const;
+  void Write(std::string_view section, std::string_view key, std::string_view value);
+
+  std::string Text() const;
+
+  // Writes the file atomically (temporary file, flush, rename). False on failure.
+  bool Save(const std::string& path) const;
+
+  // Reads the file, sets one key and writes it back.
+  static bool WriteValue(const std::string& path, std::string_view section, std::string_view key,
+                         std::string_view value);
+
+private:
+  // Lines are kept as they were read so that a write touches only its key.
+  std::vector<std::string> lines_;
+};
+
+} // namespace kx

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/IniFile.h"
+
+namespace kx {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+TEST(IniFile, WritingOneKeyKeepsEverythingElse) {
+  TempDir dir;
+  const std::string path = dir.File("s.ini");
+  WriteFileBytes(path, "; made by hand\r\n[Other]\r\nMainForm=keep\r\n\r\n[common]\r\n"
+                       "mainform=1,2\r\nLastProject=/a.kxrtp\r\n\r\n[Tail]\r\nx=y\r\n");
+  ASSERT_TRUE(IniFile::WriteValue(path, "COMMON", "MainForm", "3,4"));
+  ASSERT_TRUE(IniFile::WriteValue(path, "COMMON", "StationForm", "5"));
+  EXPECT_EQ(ReadFileBytes(path), "; made by hand\n[Other]\nMainForm=keep\n\n[common]\nMainForm=3,4\n"
+                                 "LastProject=/a.kxrtp\nStationForm=5\n\n[Tail]\nx=y\n");
+  IniFile ini = IniFile::Load(path);
+  EXPECT_EQ(ini.Read("COMMON", "MAINFORM"), "3,4");
+  EXPECT_EQ(ini.Read("Other", "MainForm"), "keep");
+  EXPECT_EQ(ini.Read("COMMON", "Missing", "dflt"), "dflt");
+}
+
+TEST(IniFile, MissingFileReadsEmptyAndIsCreatedOnWrite) {
+  TempDir dir;
+  const std::string path = dir.File("none.ini");
+  EXPECT_EQ(IniFile::Load(path).Read("COMMON", "LastProject"), "");
+  ASSERT_TRUE(IniFile::WriteValue(path, "COMMON", "LastProject", "/дом/проект.kxrtp"));
+  EXPECT_EQ(ReadFileBytes(path), "[COMMON]\nLastProject=/дом/проект.kxrtp\n");
+  // A folder that cannot be written is not reported as written.
+  EXPECT_FALSE(IniFile::WriteValue(dir.File("no/such/folder.ini"), "COMMON", "k", "v"));
+}
+
+TEST(IniFile, OldSingleByteFileIsReadAsWindows1251) {
+  IniFile ini = IniFile::Parse("[COMMON]\nLastProject=C:\\\xCF\xF0\xEE\xE5\xEA\xF2.kxrtp\n");
+  EXPECT_EQ(ini.Read("COMMON", "LastProject"), "C:\\Проект.kxrtp");
+}
+
+TEST(IniFile, LineBreaksCannotSplitAValue) {
+  IniFile ini;
+  ini.Write("COMMON", "LastProject", "/a\n[Evil]\nk=v");
+  EXPECT_EQ(ini.Text(), "[COMMON]\nLastProject=/a\n");
+}
+
+} // namespace
+} // namespace kx
