@@ -48,6 +48,7 @@ Files* files = nullptr;
 void Report(benchmark::State& state, std::uint64_t bytes, std::size_t rows) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["rows"] = static_cast<double>(rows);
+  state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 void BM_CheckPointFileReadSortList(benchmark::State& state) {

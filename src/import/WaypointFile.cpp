@@ -36,7 +36,7 @@ std::string DecodeText(std::string_view bytes) {
 
 // A decimal number of degrees within ±limit, or none.
 std::optional<double> ReadDegrees(std::string_view text, double limit) {
-  if (!text.empty() && text.front() == '+')
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-')
     text.remove_prefix(1);
   double value = 0;
   const char* end = text.data() + text.size();
