@@ -22,8 +22,8 @@ constexpr const char* kMsgKmlFileUnreadable = "Не удалось прочит�
 
 class StderrSink : public MessageSink {
 public:
-  void ShowMessage(const std::string& title, const std::string& text) override {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  void ShowMessage(const std::string&, const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
   }
 };
 

@@ -1,13 +1,336 @@
 #include "ui/MainForm.h"
 
-#include "project/ProjectOperations.h"
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/AppPaths.h"
+#include "ui/AboutForm.h"
+#include "ui/QtText.h"
+#include "ui/RouteGrid.h"
+#include "ui/ToolImages.h"
+#include "ui/UserPrompts.h"
 
 namespace kx {
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const QString kProjectFilter = QStringLiteral("KXRouteProjects (*.kxrtp);;Any files (*)");
+constexpr int kDesignWidth = 864;
+constexpr int kDesignHeight = 622;
+// Stored header section widths are the grid's column widths plus 2.
+constexpr int kSectionExtra = 2;
+
+} // namespace
+
+TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), programDir_(std::move(programDir)), prompts_(prompts),
+      settings_(SettingsPath(programDir_)), project_(*this) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(QString::fromUtf8(kAppCaption));
-  resize(640, 480);
+  setWindowTitle(ToQ(project_.Caption()));
+  setMinimumSize(600, 300);
+  resize(kDesignWidth, kDesignHeight);
+  BuildActions();
+  BuildRouteList();
+  FillRouteList();
+  UpdateControls();
+}
+
+TMainForm::~TMainForm() { FormDestroy(); }
+
+void TMainForm::BuildActions() {
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(32, 32));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  struct Button {
+    const char* name;
+    const char* hint;
+    int image;
+    void (TMainForm::*handler)();
+  };
+  const Button buttons[] = {
+      {"tbCreateProject", "Создать новый проект", 0, &TMainForm::NewProjectClick},
+      {"tbOpenProject", "Открыть проект", 1, &TMainForm::OpenProjectClick},
+      {"tbSaveProject", "Сохранить проект", 2, &TMainForm::SaveProjectClick},
+      {"tbSaveAsProject", "Сохранить проект как...", 3, &TMainForm::SaveAsProjectClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbAdd", "Добавить новый маршрут", 4, &TMainForm::AddRouteClick},
+      {"tbClone", "Копировать выделенный маршрут", 5, &TMainForm::CloneRouteClick},
+      {"tbEdit", "Редактировать выделенный маршрут", 6, &TMainForm::EditRouteClick},
+      {"tbDelete", "Удалить выделенный маршрут", 7, &TMainForm::DeleteRouteClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbFlashExport", "Экспорт маршрутов на флеш диск", 11, &TMainForm::tbFlashExportClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbAbout", "О программе", 8, &TMainForm::AboutClick},
+  };
+  int routeButton = 0;
+  for (const Button& b : buttons) {
+    if (!b.name) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = toolBar_->addAction(ToolImage(b.image), QString::fromUtf8(b.hint));
+    action->setToolTip(QString::fromUtf8(b.hint));
+    connect(action, &QAction::triggered, this, b.handler);
+    auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
+    button->setObjectName(QString::fromLatin1(b.name));
+    const std::string_view name = b.name;
+    if (name == "tbSaveProject")
+      tbSaveProject_ = button;
+    else if (name == "tbSaveAsProject")
+      tbSaveAsProject_ = button;
+    else if (name == "tbAdd" || name == "tbClone" || name == "tbEdit" || name == "tbDelete")
+      routeButtons_[routeButton++] = button;
+  }
+
+  struct Item {
+    const char* name;
+    const char* caption;
+    int image;
+    QKeySequence shortcut;
+    void (TMainForm::*handler)();
+  };
+  auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+    for (const Item& item : items) {
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(QString::fromLatin1(item.name));
+      if (item.image >= 0)
+        action->setIcon(ToolImage(item.image));
+      action->setShortcut(item.shortcut);
+      connect(action, &QAction::triggered, this, item.handler);
+      if (std::string_view(item.name) == "SaveProject")
+        saveProjectItem_ = action;
+    }
+  };
+  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+  addMenu("Проект", {{"NewProject", "Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
+                     {"OpenProject", "Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenProjectClick},
+                     {"SaveProject", "Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveProjectClick},
+                     {"SaveAsProject", "Сохранить как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+                      &TMainForm::SaveAsProjectClick},
+                     {"ExitProgram", "Выход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
+  addMenu("Маршрут", {{"AddRoute", "Добавить", 4, QKeySequence(), &TMainForm::AddRouteClick},
+                      {"CloneRoute", "Копировать", 5, QKeySequence(), &TMainForm::CloneRouteClick},
+                      {"EditRoute", "Редактировать", 6, QKeySequence(), &TMainForm::EditRouteClick},
+                      {"DeleteRoute", "Удалить", 7, QKeySequence(), &TMainForm::DeleteRouteClick}});
+  addMenu("Справка", {{"About", "О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
+}
+
+void TMainForm::BuildRouteList() {
+  groupBox_ = new QGroupBox(QStringLiteral("Список маршрутов"), this);
+  groupBox_->setObjectName(QStringLiteral("GroupBox1"));
+  auto* layout = new QVBoxLayout(groupBox_);
+  routeList_ = new RouteGrid(groupBox_);
+  routeList_->setObjectName(QStringLiteral("RouteList"));
+  routeList_->setColumnCount(3);
+  routeList_->setHorizontalHeaderLabels(
+      {QStringLiteral("Номер"), QStringLiteral("Маршрут"), QStringLiteral("Остановок")});
+  routeList_->horizontalHeader()->setObjectName(QStringLiteral("HeaderControl1"));
+  routeList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  routeList_->horizontalHeader()->setDefaultSectionSize(98);
+  // Until a stored layout says otherwise, give the names room to be read.
+  routeList_->setColumnWidth(1, 420);
+  routeList_->verticalHeader()->hide();
+  routeList_->verticalHeader()->setDefaultSectionSize(18);
+  routeList_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  // Typing or F2 edits a cell; a double click opens the route editor instead.
+  routeList_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+  layout->addWidget(routeList_);
+  setCentralWidget(groupBox_);
+
+  connect(routeList_, &RouteGrid::DeleteRequested, this, &TMainForm::DeleteRouteClick);
+  connect(routeList_, &RouteGrid::InsertRequested, this, &TMainForm::CloneRouteClick);
+  connect(routeList_, &RouteGrid::CellTextEdited, this, &TMainForm::RouteListSetEditText);
+  connect(routeList_, &QTableWidget::cellDoubleClicked, this, [this] { EditRouteClick(); });
+  connect(routeList_, &QTableWidget::currentCellChanged, this,
+          [this](int row) { project_.SetCurrentRow(row); });
+}
+
+void TMainForm::FillRouteList() {
+  const std::vector<RouteRow>& rows = project_.Rows();
+  const QSignalBlocker blocker(routeList_);
+  routeList_->setRowCount(static_cast<int>(rows.size()));
+  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+    const RouteRow& row = rows[static_cast<std::size_t>(i)];
+    const std::string* texts[3] = {&row.Number, &row.Name, &row.Stations};
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem(ToQ(*texts[column]));
+      if (column == 2)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      routeList_->setItem(i, column, item);
+    }
+  }
+  const int column = std::max(routeList_->currentColumn(), 0);
+  routeList_->setCurrentCell(project_.CurrentRow(), column);
+}
+
+void TMainForm::UpdateControls() {
+  saveProjectItem_->setEnabled(project_.SaveEnabled());
+  tbSaveProject_->setEnabled(project_.SaveEnabled());
+  tbSaveAsProject_->setEnabled(project_.SaveAsEnabled());
+  for (QToolButton* button : routeButtons_)
+    button->setEnabled(project_.RouteCommandsEnabled());
+  routeList_->setEnabled(project_.RouteListEnabled());
+  setWindowTitle(ToQ(project_.Caption()));
+}
+
+void TMainForm::ShowError(const std::string& text) {
+  prompts_.Message(this, QString::fromUtf8(kErrorCaption), ToQ(text), MessageIcon::Error);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TMainForm::FormShow() {
+  CreateCacheFolder(programDir_);
+  settings_.Read();
+  ApplyGeometry();
+  if (!settings_.LastProject().empty())
+    project_.LoadProject(settings_.LastProject());
+  project_.Modified = false;
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::ApplyGeometry() {
+  std::optional<MainLayout> layout = settings_.ApplyGeometry();
+  if (!layout)
+    return;
+  setGeometry(layout->left, layout->top, layout->width, layout->height);
+  for (int i = 0; i < 3; ++i)
+    routeList_->setColumnWidth(i, layout->sections[static_cast<std::size_t>(i)] - kSectionExtra);
+}
+
+MainLayout TMainForm::CurrentLayout() const {
+  const QRect frame = geometry();
+  MainLayout layout{frame.y(), frame.x(), frame.width(), frame.height(), {}};
+  for (int i = 0; i < 3; ++i)
+    layout.sections[static_cast<std::size_t>(i)] = routeList_->columnWidth(i) + kSectionExtra;
+  return layout;
+}
+
+void TMainForm::FormDestroy() { settings_.WriteAtEnd(CurrentLayout(), project_.ProjectFileName); }
+
+void TMainForm::StoreGeometrySetting(const std::string& key, const std::string& text) {
+  settings_.StoreGeometrySetting(key, text);
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (!project_.MustAskBeforeClose())
+    return true;
+  switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgSaveQuestion),
+                       true)) {
+  case Answer::Yes: {
+    const bool saved = project_.WriteProject();
+    UpdateControls();
+    return saved;
+  }
+  case Answer::No:
+    return true;
+  case Answer::Cancel:
+    break;
+  }
+  return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TMainForm::NewProjectClick() {
+  FileDialogSpec spec{QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
+  const QString path = prompts_.SaveFileName(this, spec);
+  if (path.isEmpty() || !FormCloseQuery())
+    return;
+  project_.CreateProject(PathFromQ(path));
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::OpenProjectClick() {
+  FileDialogSpec spec{QStringLiteral("Открыть проект"), kProjectFilter, {}, {}};
+  const QString path = prompts_.OpenFileName(this, spec);
+  if (path.isEmpty() || !FormCloseQuery())
+    return;
+  project_.LoadProject(PathFromQ(path));
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::SaveProjectClick() {
+  project_.WriteProject();
+  UpdateControls();
+}
+
+void TMainForm::SaveAsProjectClick() {
+  if (!project_.HasProject())
+    return;
+  FileDialogSpec spec{QStringLiteral("Сохранить проект как..."), kProjectFilter, QStringLiteral("kxrtp"),
+                      PathToQ(project_.ProjectFileName)};
+  const QString path = prompts_.SaveFileName(this, spec);
+  if (path.isEmpty())
+    return;
+  project_.WriteProjectAs(PathFromQ(path));
+  UpdateControls();
+}
+
+void TMainForm::ExitProgramClick() { close(); }
+
+void TMainForm::AddRouteClick() {
+  project_.AddNewRoute();
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::CloneRouteClick() {
+  project_.CopyRoute();
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::DeleteRouteClick() {
+  project_.RemoveRoute();
+  FillRouteList();
+  UpdateControls();
+}
+
+void TMainForm::EditRouteClick() {
+  if (!project_.CurrentRoute())
+    return;
+  const QTableWidgetItem* name = routeList_->item(project_.CurrentRow(), 1);
+  if (!name || name->text().isEmpty()) {
+    prompts_.Message(this, QString::fromUtf8(kNamelessRouteCaption),
+                     QString::fromUtf8(kMsgEnterRouteName), MessageIcon::None);
+    return;
+  }
+}
+
+void TMainForm::tbFlashExportClick() {}
+
+void TMainForm::AboutClick() {
+  TAboutForm about(this);
+  about.exec();
+}
+
+void TMainForm::RouteListSetEditText(int column, int row, const QString& text) {
+  project_.SetRouteText(column, row, FromQ(text));
+  UpdateControls();
 }
 
 } // namespace kx

@@ -1,15 +1,89 @@
 #pragma once
 
 #include <QMainWindow>
+#include <memory>
+#include <string>
+
+#include "app/AppSettings.h"
+#include "project/ErrorReporter.h"
+#include "project/ProjectOperations.h"
+
+class QAction;
+class QGroupBox;
+class QToolBar;
+class QToolButton;
 
 namespace kx {
 
-// The editor's main window.
-class TMainForm : public QMainWindow {
+class RouteGrid;
+class UserPrompts;
+
+inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
+inline constexpr const char* kMsgEnterRouteName = "Введите название маршрута";
+
+// The main window: the project's route list with its tool bar and menu.
+// Project logic lives in ProjectOperations; this class calls it and shows
+// the resulting state.
+class TMainForm : public QMainWindow, public ErrorReporter {
   Q_OBJECT
 
 public:
-  explicit TMainForm(QWidget* parent = nullptr);
+  // `programDir` holds the settings file (or stands for where it would be).
+  TMainForm(std::string programDir, UserPrompts& prompts, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  ProjectOperations& Project() { return project_; }
+  AppSettings& Settings() { return settings_; }
+  UserPrompts& Prompts() { return prompts_; }
+
+  // Layouts handed back by the route editor and the announcement dialog.
+  void StoreGeometrySetting(const std::string& key, const std::string& text);
+  MainLayout CurrentLayout() const;
+
+  void ShowError(const std::string& text) override;
+
+  // Handlers of the commands.
+  void NewProjectClick();
+  void OpenProjectClick();
+  void SaveProjectClick();
+  void SaveAsProjectClick();
+  void ExitProgramClick();
+  void AddRouteClick();
+  void CloneRouteClick();
+  void EditRouteClick();
+  void DeleteRouteClick();
+  void tbFlashExportClick();
+  void AboutClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildActions();
+  void BuildRouteList();
+  void FormShow();
+  void ApplyGeometry();
+  void FormDestroy();
+  // Close prompt: true when the project may be dropped (saved or not).
+  bool FormCloseQuery();
+  void FillRouteList();
+  void UpdateControls();
+  void RouteListSetEditText(int column, int row, const QString& text);
+
+  std::string programDir_;
+  UserPrompts& prompts_;
+  AppSettings settings_;
+  ProjectOperations project_;
+  bool shown_ = false;
+
+  QToolBar* toolBar_ = nullptr;
+  QToolButton* tbSaveProject_ = nullptr;
+  QToolButton* tbSaveAsProject_ = nullptr;
+  QToolButton* routeButtons_[4] = {};
+  QAction* saveProjectItem_ = nullptr;
+  QGroupBox* groupBox_ = nullptr;
+  RouteGrid* routeList_ = nullptr;
 };
 
 } // namespace kx

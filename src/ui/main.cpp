@@ -1,10 +1,43 @@
 #include <QApplication>
+#include <QMessageBox>
+#include <exception>
 
+#include "app/AppPaths.h"
+#include "app/SingleInstanceLock.h"
 #include "ui/MainForm.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+// Unexpected failures in event handlers are shown and the program goes on.
+class EditorApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption), QString::fromUtf8(e.what()));
+    }
+    return false;
+  }
+};
+
+} // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  kx::TMainForm window;
-  window.show();
-  return app.exec();
+  // A second copy ends silently when the first holds the lock.
+  kx::SingleInstanceLock lock(500);
+  if (!lock.Held())
+    return 0;
+  EditorApplication app(argc, argv);
+  try {
+    kx::QtUserPrompts prompts;
+    kx::TMainForm mainForm(kx::ProgramDir(), prompts);
+    mainForm.show();
+    return app.exec();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption), QString::fromUtf8(e.what()));
+    return 1;
+  }
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+// The one place where our UTF-8 std::string meets QString.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace kx {
+
+inline QString ToQ(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+inline std::string FromQ(const QString& text) { return text.toUtf8().toStdString(); }
+
+// File names as the file system spells them.
+inline std::string PathFromQ(const QString& path) { return path.toLocal8Bit().toStdString(); }
+inline QString PathToQ(const std::string& path) { return QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())); }
+
+} // namespace kx
