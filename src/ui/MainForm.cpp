@@ -10,6 +10,7 @@
 
 #include "app/AppPaths.h"
 #include "ui/AboutForm.h"
+#include "ui/ExportForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
 #include "ui/ToolImages.h"
@@ -247,10 +248,17 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (FormCloseQuery())
-    event->accept();
-  else
+  if (!FormCloseQuery()) {
     event->ignore();
+    return;
+  }
+  // Never end under a running export: the disk would be left half written.
+  if (exportForm_ && exportForm_->ExportRunning()) {
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgWaitingForExport),
+                     MessageIcon::Information);
+    exportForm_->WaitForExport();
+  }
+  event->accept();
 }
 
 void TMainForm::NewProjectClick() {
@@ -321,7 +329,12 @@ void TMainForm::EditRouteClick() {
   }
 }
 
-void TMainForm::tbFlashExportClick() {}
+void TMainForm::tbFlashExportClick() {
+  if (!exportForm_)
+    return;
+  exportForm_->PrepareExport(project_.WorkProject ? &*project_.WorkProject : nullptr);
+  exportForm_->exec();
+}
 
 void TMainForm::AboutClick() {
   TAboutForm about(this);

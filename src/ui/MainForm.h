@@ -16,10 +16,13 @@ class QToolButton;
 namespace kx {
 
 class RouteGrid;
+class TExportForm;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
 inline constexpr const char* kMsgEnterRouteName = "Введите название маршрута";
+inline constexpr const char* kMsgWaitingForExport =
+    "Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.";
 
 // The main window: the project's route list with its tool bar and menu.
 // Project logic lives in ProjectOperations; this class calls it and shows
@@ -33,6 +36,8 @@ public:
   ~TMainForm() override;
 
   ProjectOperations& Project() { return project_; }
+  // The long-lived export wizard, created after this window.
+  void SetExportForm(TExportForm* form) { exportForm_ = form; }
   AppSettings& Settings() { return settings_; }
   UserPrompts& Prompts() { return prompts_; }
 
@@ -76,6 +81,7 @@ private:
   AppSettings settings_;
   ProjectOperations project_;
   bool shown_ = false;
+  TExportForm* exportForm_ = nullptr;
 
   QToolBar* toolBar_ = nullptr;
   QToolButton* tbSaveProject_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/AppPaths.h"
 #include "app/SingleInstanceLock.h"
+#include "ui/ExportForm.h"
 #include "ui/MainForm.h"
 #include "ui/UserPrompts.h"
 
@@ -33,7 +34,10 @@ int main(int argc, char* argv[]) {
   EditorApplication app(argc, argv);
   try {
     kx::QtUserPrompts prompts;
+    // The long-lived windows, in this order.
     kx::TMainForm mainForm(kx::ProgramDir(), prompts);
+    kx::TExportForm exportForm(prompts, kx::SystemVolumes(), kx::SystemFileSystem(), &mainForm);
+    mainForm.SetExportForm(&exportForm);
     mainForm.show();
     return app.exec();
   } catch (const std::exception& e) {

@@ -1,0 +1,325 @@
+#include "ui/ExportForm.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "export/ExportResult.h"
+#include "export/ExportThread.h"
+#include "export/ProjectScan.h"
+#include "project/ErrorReporter.h"
+#include "ui/QtText.h"
+#include "ui/UserPrompts.h"
+
+namespace kx {
+
+namespace {
+
+const char* const kNextCaption = "Далее >";
+const char* const kExportCaption = "Экспорт";
+const char* const kDoneCaption = "Готово";
+
+QLabel* AddRow(QFormLayout* form, const char* caption, const char* name) {
+  auto* value = new QLabel(form->parentWidget());
+  value->setObjectName(QString::fromLatin1(name));
+  form->addRow(QString::fromUtf8(caption), value);
+  return value;
+}
+
+// One trailing '/' on a folder path; the root stays "/".
+QString WithOneTrailingSlash(QString path) {
+  while (path.endsWith(QLatin1Char('/')))
+    path.chop(1);
+  return path + QLatin1Char('/');
+}
+
+} // namespace
+
+TExportForm::TExportForm(UserPrompts& prompts, VolumeSource& volumes, ExportFileSystem& files,
+                         QWidget* parent)
+    : QDialog(parent), prompts_(prompts), volumes_(volumes), files_(files) {
+  setObjectName(QStringLiteral("ExportForm"));
+  setWindowTitle(QStringLiteral("Экспорт маршрутов"));
+  setModal(true);
+  BuildPages();
+  setFixedSize(500, 360);
+  HidePages();
+}
+
+TExportForm::~TExportForm() {
+  // The program never ends under a running export (the main window waits and
+  // says so); should it happen anyway, keep serving the worker's reports
+  // until it has ended, so that it can finish writing.
+  while (ActiveExportThread)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void TExportForm::WaitForExport() {
+  if (!ActiveExportThread)
+    return;
+  QEventLoop loop;
+  connect(this, &TExportForm::ExportFinished, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+void TExportForm::BuildPages() {
+  auto* layout = new QVBoxLayout(this);
+
+  gbProjectInfo_ = new QGroupBox(QStringLiteral("Информация о проекте"), this);
+  gbProjectInfo_->setObjectName(QStringLiteral("gbProjectInfo"));
+  auto* info = new QFormLayout(gbProjectInfo_);
+  lblRouteCnt_ = AddRow(info, "Маршрутов:", "lblRouteCnt");
+  lblStationCnt_ = AddRow(info, "Объявлений:", "lblStationCnt");
+  lblFileCnt_ = AddRow(info, "Файлов:", "lblFileCnt");
+  lblFileSize_ = AddRow(info, "Общий размер файлов:", "lblFileSize");
+
+  gbSelectDisk_ = new QGroupBox(QStringLiteral("Выбор диска для экспорта"), this);
+  gbSelectDisk_->setObjectName(QStringLiteral("gbSelectDisk"));
+  auto* disk = new QVBoxLayout(gbSelectDisk_);
+  disk->addWidget(new QLabel(QStringLiteral("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
+  DiskList_ = new QListWidget(gbSelectDisk_);
+  DiskList_->setObjectName(QStringLiteral("DiskList"));
+  DiskList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  disk->addWidget(DiskList_);
+  auto* folderRow = new QHBoxLayout();
+  cbSubdirectory_ = new QCheckBox(QStringLiteral("Экспорт в папку"), gbSelectDisk_);
+  cbSubdirectory_->setObjectName(QStringLiteral("cbSubdirectory"));
+  edSubdirectory_ = new QLineEdit(gbSelectDisk_);
+  edSubdirectory_->setObjectName(QStringLiteral("edSubdirectory"));
+  edSubdirectory_->setReadOnly(true);
+  edSubdirectory_->setEnabled(false);
+  btnSubdirectory_ = new QPushButton(QStringLiteral("..."), gbSelectDisk_);
+  btnSubdirectory_->setObjectName(QStringLiteral("btnSubdirectory"));
+  btnSubdirectory_->setEnabled(false);
+  btnSubdirectory_->setFixedWidth(32);
+  folderRow->addWidget(cbSubdirectory_);
+  folderRow->addWidget(edSubdirectory_, 1);
+  folderRow->addWidget(btnSubdirectory_);
+  disk->addLayout(folderRow);
+  auto* warning = new QLabel(
+      QStringLiteral("ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
+      gbSelectDisk_);
+  warning->setObjectName(QStringLiteral("Label7"));
+  warning->setWordWrap(true);
+  disk->addWidget(warning);
+
+  gbExportProgress_ = new QGroupBox(QStringLiteral("Экспорт проекта"), this);
+  gbExportProgress_->setObjectName(QStringLiteral("gbExportProgress"));
+  auto* progress = new QFormLayout(gbExportProgress_);
+  lblTimeElapsed_ = AddRow(progress, "Времени затрачено:", "lblTimeElapsed");
+  lblTimeRemained_ = AddRow(progress, "Времени осталось:", "lblTimeRemained");
+  lblCurOperation_ = AddRow(progress, "Текущая операция:", "lblCurOperation");
+  ProgressBar_ = new QProgressBar(gbExportProgress_);
+  ProgressBar_->setObjectName(QStringLiteral("ProgressBar"));
+  ProgressBar_->setRange(0, 100);
+  progress->addRow(ProgressBar_);
+
+  gbError_ = new QGroupBox(QStringLiteral("Ошибки при экспорте:"), this);
+  gbError_->setObjectName(QStringLiteral("gbError"));
+  auto* errors = new QVBoxLayout(gbError_);
+  ErrorMemo_ = new QPlainTextEdit(gbError_);
+  ErrorMemo_->setObjectName(QStringLiteral("ErrorMemo"));
+  ErrorMemo_->setReadOnly(true);
+  ErrorMemo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ErrorMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; font-weight: bold; }"));
+  errors->addWidget(ErrorMemo_);
+
+  auto* buttons = new QHBoxLayout();
+  btnBack_ = new QPushButton(QStringLiteral("< Назад"), this);
+  btnBack_->setObjectName(QStringLiteral("btnBack"));
+  btnBack_->setEnabled(false);
+  btnNext_ = new QPushButton(QString::fromUtf8(kNextCaption), this);
+  btnNext_->setObjectName(QStringLiteral("btnNext"));
+  btnNext_->setDefault(true);
+  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addStretch(1);
+  buttons->addWidget(btnBack_);
+  buttons->addWidget(btnNext_);
+  buttons->addWidget(btnCancel_);
+
+  layout->addWidget(gbProjectInfo_);
+  layout->addWidget(gbSelectDisk_);
+  layout->addWidget(gbExportProgress_);
+  layout->addWidget(gbError_, 1);
+  layout->addStretch(0);
+  layout->addLayout(buttons);
+
+  connect(btnNext_, &QPushButton::clicked, this, &TExportForm::btnNextClick);
+  connect(btnBack_, &QPushButton::clicked, this, &TExportForm::btnBackClick);
+  connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(DiskList_, &QListWidget::itemSelectionChanged, this, &TExportForm::DiskListClick);
+  connect(cbSubdirectory_, &QCheckBox::toggled, this, &TExportForm::cbSubdirectoryClick);
+  connect(btnSubdirectory_, &QPushButton::clicked, this, &TExportForm::btnSubdirectoryClick);
+}
+
+void TExportForm::PrepareExport(const pugi::xml_document* document) {
+  Document = document;
+  pageIndex_ = 0;
+  ClearError();
+  HidePages();
+  gbProjectInfo_->show();
+  btnNext_->setText(QString::fromUtf8(kNextCaption));
+  btnBack_->setEnabled(false);
+  RunScan();
+}
+
+void TExportForm::RunScan() {
+  static const pugi::xml_document kNoProject;
+  ScanResult scan = ScanProject(Document ? *Document : kNoProject, files_);
+  for (const std::string& line : scan.Errors)
+    AddError(ToQ(line));
+  lblRouteCnt_->setText(QString::number(scan.RouteCount));
+  lblStationCnt_->setText(QString::number(scan.StationCount));
+  lblFileCnt_->setText(QString::number(scan.FileCount));
+  lblFileSize_->setText(ToQ(FormatTotalSize(scan.TotalSize)));
+  totalSize_ = scan.TotalSize;
+  btnNext_->setEnabled(scan.ExportAllowed);
+}
+
+void TExportForm::AddError(const QString& text) {
+  ErrorMemo_->appendPlainText(text);
+  gbError_->show();
+}
+
+void TExportForm::ClearError() {
+  ErrorMemo_->clear();
+  gbError_->hide();
+}
+
+void TExportForm::HidePages() {
+  gbProjectInfo_->hide();
+  gbSelectDisk_->hide();
+  gbError_->hide();
+  gbExportProgress_->hide();
+}
+
+void TExportForm::btnNextClick() {
+  if (pageIndex_ == 0) {
+    pageIndex_ = 1;
+    gbProjectInfo_->hide();
+    gbSelectDisk_->show();
+    btnBack_->setEnabled(true);
+    const QSignalBlocker blocker(DiskList_);
+    DiskList_->clear();
+    driveLines_ = ListDrives(volumes_);
+    for (const std::string& line : driveLines_)
+      DiskList_->addItem(ToQ(line));
+    DiskList_->setCurrentRow(-1);
+    btnNext_->setText(QString::fromUtf8(kExportCaption));
+    return;
+  }
+  if (pageIndex_ == 2) {
+    accept();
+    return;
+  }
+  const int selected = DiskList_->currentRow();
+  if (selected < 0 || DiskList_->selectedItems().isEmpty()) {
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgNoDiskChosen),
+                     MessageIcon::Error);
+    return;
+  }
+  if (!CheckFreeSpace(driveLines_[static_cast<std::size_t>(selected)], totalSize_, volumes_)) {
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgNoSpace),
+                     MessageIcon::Error);
+    return;
+  }
+  pageIndex_ = 2;
+  btnNext_->setEnabled(false);
+  btnBack_->setEnabled(false);
+  gbSelectDisk_->hide();
+  gbExportProgress_->show();
+  lblTimeElapsed_->setText(QStringLiteral("0 мин, 0 сек"));
+  lblTimeRemained_->setText(QStringLiteral("---"));
+  lblCurOperation_->clear();
+  ProgressBar_->setValue(0);
+  if (!ActiveExportThread)
+    StartExport();
+}
+
+void TExportForm::btnBackClick() {
+  if (pageIndex_ != 1)
+    return;
+  pageIndex_ = 0;
+  btnBack_->setEnabled(false);
+  gbSelectDisk_->hide();
+  gbProjectInfo_->show();
+  btnNext_->setText(QString::fromUtf8(kNextCaption));
+  ClearError();
+  RunScan();
+}
+
+void TExportForm::DiskListClick() {
+  const int row = DiskList_->currentRow();
+  if (row < 0 || static_cast<std::size_t>(row) >= driveLines_.size())
+    return;
+  edSubdirectory_->setText(ToQ(DriveLinePath(driveLines_[static_cast<std::size_t>(row)])));
+}
+
+void TExportForm::cbSubdirectoryClick() {
+  const bool ticked = cbSubdirectory_->isChecked();
+  edSubdirectory_->setEnabled(ticked);
+  btnSubdirectory_->setEnabled(ticked);
+}
+
+void TExportForm::btnSubdirectoryClick() {
+  const QString chosen = prompts_.ExistingFolder(this, QStringLiteral("Выберите папку для экспорта:"),
+                                                 edSubdirectory_->text());
+  if (chosen.isEmpty())
+    return;
+  const QString path = WithOneTrailingSlash(chosen);
+  const int line = DriveLineForFolder(driveLines_, PathFromQ(path), volumes_);
+  if (line >= 0) {
+    const QSignalBlocker blocker(DiskList_);
+    DiskList_->setCurrentRow(line);
+  }
+  edSubdirectory_->setText(path);
+}
+
+void TExportForm::StartExport() {
+  ActiveExportThread = std::make_unique<TExportThread>(files_);
+  TExportThread& worker = *ActiveExportThread;
+  worker.TotalBytes = totalSize_;
+  worker.Document = Document;
+  worker.DestDir = PathFromQ(edSubdirectory_->text());
+  worker.View = this;
+  worker.Synchronize = [this](const std::function<void()>& call) {
+    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
+  };
+  worker.OnTerminate = [this] {
+    QMetaObject::invokeMethod(this, [this] { ExportDone(); }, Qt::QueuedConnection);
+  };
+  worker.Start();
+}
+
+void TExportForm::ExportDone() {
+  if (!ActiveExportThread)
+    return;
+  const int code = ActiveExportThread->ResultCode();
+  btnNext_->setText(QString::fromUtf8(kDoneCaption));
+  btnNext_->setEnabled(true);
+  if (code != kExportOk) {
+    ClearError();
+    AddError(QString::fromUtf8(ExportErrorMessage(code)));
+  }
+  ActiveExportThread->WaitFor();
+  ActiveExportThread.reset();
+  emit ExportFinished(code);
+}
+
+void TExportForm::SetProgressPosition(int percent) { ProgressBar_->setValue(percent); }
+void TExportForm::SetCurrentOperation(const std::string& text) { lblCurOperation_->setText(ToQ(text)); }
+void TExportForm::SetTimeElapsed(const std::string& text) { lblTimeElapsed_->setText(ToQ(text)); }
+void TExportForm::SetTimeRemained(const std::string& text) { lblTimeRemained_->setText(ToQ(text)); }
+
+} // namespace kx

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <condition_variable>
+#include <mutex>
+
+#include "FakePrompts.h"
+#include "TestSupport.h"
+#include "export/ProjectScan.h"
+#include "project/ProjectDocument.h"
+#include "ui/ExportForm.h"
+#include "ui/MainForm.h"
+#include "ui/QtText.h"
+
+namespace kx {
+namespace {
+
+using test::FakePrompts;
+using test::TempDir;
+using test::WriteFileBytes;
+
+// One removable volume mounted at the test's folder.
+class FakeVolumes : public VolumeSource {
+public:
+  std::string mountPoint;
+  std::uint64_t freeBytes = 1ull << 30;
+
+  std::vector<MountEntry> Mounts() override {
+    return {{"/dev/sdz1", mountPoint, "vfat", "rw"}};
+  }
+  bool IsRemovable(const MountEntry&) override { return true; }
+  std::optional<std::uint64_t> FreeBytes(const std::string&) override { return freeBytes; }
+};
+
+// The system's files, with copies held back until released.
+class GatedFiles : public ExportFileSystem {
+public:
+  bool gated = false;
+  void Release() {
+    std::lock_guard lock(mutex_);
+    gated = false;
+    changed_.notify_all();
+  }
+
+  std::unique_ptr<ByteSink> CreateFile(const std::string& path) override {
+    return SystemFileSystem().CreateFile(path);
+  }
+  bool ForceDirectories(const std::string& path) override {
+    return SystemFileSystem().ForceDirectories(path);
+  }
+  bool CopyFile(const std::string& source, const std::string& target) override {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !gated; });
+    return SystemFileSystem().CopyFile(source, target);
+  }
+  std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
+    return SystemFileSystem().ReadableFileSize(path);
+  }
+  bool IsRegularFile(const std::string& path) override {
+    return SystemFileSystem().IsRegularFile(path);
+  }
+  bool SyncFileSystem(const std::string& folder) override {
+    return SystemFileSystem().SyncFileSystem(folder);
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+class ExportFormTest : public ::testing::Test {
+protected:
+  TempDir dir;
+  FakePrompts prompts;
+  FakeVolumes volumes;
+  GatedFiles files;
+  pugi::xml_document project;
+  std::unique_ptr<TExportForm> form;
+
+  void SetUp() override {
+    volumes.mountPoint = dir.path().string();
+    std::filesystem::create_directory(dir.path() / "disk");
+    form = std::make_unique<TExportForm>(prompts, volumes, files);
+  }
+  void TearDown() override {
+    files.Release();
+    form.reset();
+  }
+
+  // A project of one route whose station announces the given files.
+  void MakeProject(const std::vector<std::string>& announcements) {
+    std::string xml = "<Project><Route><Name>Центр</Name><NumRoute>7</NumRoute><StationsForward>"
+                      "<Station><Name>Вокзал</Name><Files>";
+    for (const std::string& name : announcements)
+      xml += "<File><FileName>" + name + "</FileName></File>";
+    xml += "</Files></Station></StationsForward></Route></Project>";
+    ASSERT_TRUE(ParseDocument(xml, project));
+  }
+  std::string Mp3(const char* name, std::size_t size = 3000) {
+    const std::string path = dir.File(name);
+    WriteFileBytes(path, std::string(size, 'x'));
+    return path;
+  }
+
+  template <typename T = QWidget> T* Find(const char* name) {
+    T* widget = form->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QString Text(const char* label) { return Find<QLabel>(label)->text(); }
+  QPushButton* Next() { return Find<QPushButton>("btnNext"); }
+  QString Errors() { return Find<QPlainTextEdit>("ErrorMemo")->toPlainText(); }
+  bool ErrorsShown() { return !Find<QWidget>("gbError")->isHidden(); }
+
+  // From page 0 to the progress page with the disk's line chosen.
+  void StartExportTo(const std::string& folder) {
+    form->PrepareExport(&project);
+    form->show();
+    Next()->click();
+    Find<QListWidget>("DiskList")->setCurrentRow(0);
+    prompts.fileNames = {PathToQ(folder)};
+    Find<QWidget>("cbSubdirectory")->setProperty("checked", true);
+    Find<QPushButton>("btnSubdirectory")->click();
+    Next()->click();
+  }
+};
+
+TEST_F(ExportFormTest, EmptyProjectScansToZeros) {
+  form->PrepareExport(&project);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Экспорт маршрутов"));
+  EXPECT_EQ(Text("lblRouteCnt"), QStringLiteral("0"));
+  EXPECT_EQ(Text("lblStationCnt"), QStringLiteral("0"));
+  EXPECT_EQ(Text("lblFileCnt"), QStringLiteral("0"));
+  EXPECT_EQ(Text("lblFileSize"), ToQ(FormatTotalSize(0)));
+  EXPECT_TRUE(Next()->isEnabled());
+  EXPECT_EQ(Next()->text(), QStringLiteral("Далее >"));
+  EXPECT_FALSE(Find<QPushButton>("btnBack")->isEnabled());
+  EXPECT_FALSE(ErrorsShown());
+}
+
+TEST_F(ExportFormTest, MissingFileBlocksAndErrorsAreShownOnceAfterGoingBack) {
+  const std::string present = Mp3("a.mp3");
+  MakeProject({present, "", dir.File("gone.mp3")});
+  form->PrepareExport(&project);
+  EXPECT_EQ(Text("lblFileCnt"), QStringLiteral("3"));
+  EXPECT_EQ(Text("lblStationCnt"), QStringLiteral("1"));
+  EXPECT_TRUE(ErrorsShown());
+  const QString expected = QStringLiteral("Не найден файл: \nНе найден файл: ") + PathToQ(dir.File("gone.mp3"));
+  EXPECT_EQ(Errors(), expected);
+  EXPECT_FALSE(Next()->isEnabled());
+
+  // Mend the project and scan again through Back: each problem once.
+  MakeProject({present, dir.File("gone.mp3")});
+  form->PrepareExport(&project);
+  Next()->setEnabled(true);
+  Next()->click();
+  EXPECT_EQ(form->PageIndex(), 1);
+  Find<QPushButton>("btnBack")->click();
+  EXPECT_EQ(form->PageIndex(), 0);
+  EXPECT_EQ(Errors(), QStringLiteral("Не найден файл: ") + PathToQ(dir.File("gone.mp3")));
+}
+
+TEST_F(ExportFormTest, DiskChoiceIsCheckedBeforeTheExport) {
+  MakeProject({Mp3("a.mp3", 10'000'000)});
+  form->PrepareExport(&project);
+  Next()->click();
+  auto* disks = Find<QListWidget>("DiskList");
+  ASSERT_EQ(disks->count(), 1);
+  EXPECT_TRUE(disks->item(0)->text().startsWith(PathToQ(dir.path().string() + "/")));
+  EXPECT_EQ(Next()->text(), QStringLiteral("Экспорт"));
+
+  Next()->click();
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Не выбран диск для экспорта"));
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+
+  volumes.freeBytes = 10'000'000 - (1u << 20) - 1;
+  disks->setCurrentRow(0);
+  EXPECT_EQ(Find<QLineEdit>("edSubdirectory")->text(), PathToQ(dir.path().string() + "/"));
+  Next()->click();
+  ASSERT_EQ(prompts.messages.size(), 2u);
+  EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Недостаточно места на выбранном диске"));
+  EXPECT_EQ(form->PageIndex(), 1);
+}
+
+TEST_F(ExportFormTest, ChosenFolderSelectsItsVolumeAndStaysTheDestination) {
+  form->PrepareExport(&project);
+  Next()->click();
+  auto* edit = Find<QLineEdit>("edSubdirectory");
+  auto* button = Find<QPushButton>("btnSubdirectory");
+  EXPECT_FALSE(button->isEnabled());
+  Find<QWidget>("cbSubdirectory")->setProperty("checked", true);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(edit->isEnabled());
+  prompts.fileNames = {PathToQ(dir.File("disk")) + QStringLiteral("//")};
+  button->click();
+  EXPECT_EQ(prompts.dialogs.back().title, QStringLiteral("Выберите папку для экспорта:"));
+  EXPECT_EQ(edit->text(), PathToQ(dir.File("disk")) + QStringLiteral("/"));
+  EXPECT_EQ(Find<QListWidget>("DiskList")->currentRow(), 0);
+  Find<QWidget>("cbSubdirectory")->setProperty("checked", false);
+  EXPECT_EQ(edit->text(), PathToQ(dir.File("disk")) + QStringLiteral("/"));
+  // Cancelling the folder browser changes nothing.
+  Find<QWidget>("cbSubdirectory")->setProperty("checked", true);
+  button->click();
+  EXPECT_EQ(edit->text(), PathToQ(dir.File("disk")) + QStringLiteral("/"));
+}
+
+TEST_F(ExportFormTest, ExportRunsOnItsThreadAndEndsWithDone) {
+  MakeProject({Mp3("a.mp3"), Mp3("b.mp3")});
+  QSignalSpy finished(form.get(), &TExportForm::ExportFinished);
+  StartExportTo(dir.File("disk"));
+  EXPECT_EQ(form->PageIndex(), 2);
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(Next()->text(), QStringLiteral("Готово"));
+  EXPECT_TRUE(Next()->isEnabled());
+  EXPECT_EQ(Find<QProgressBar>("ProgressBar")->value(), 100);
+  EXPECT_EQ(Text("lblCurOperation"), QStringLiteral("Экспорт завершен"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rtlist.kxrt"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rt000fl" / "afile000.mp3"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rt000fl" / "afile001.mp3"));
+  EXPECT_FALSE(form->ExportRunning());
+  Next()->click();
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(ExportFormTest, FailedExportReplacesTheErrorList) {
+  MakeProject({Mp3("a.mp3")});
+  WriteFileBytes(dir.File("blocker"), "a file where a folder must be");
+  QSignalSpy finished(form.get(), &TExportForm::ExportFinished);
+  StartExportTo(dir.File("blocker") + "/inside");
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
+  EXPECT_TRUE(ErrorsShown());
+  EXPECT_EQ(Errors(), QStringLiteral("Не удалось создать файл в каталоге назначения."));
+  EXPECT_EQ(Next()->text(), QStringLiteral("Готово"));
+}
+
+TEST_F(ExportFormTest, ASecondExportNeverStartsWhileOneRuns) {
+  MakeProject({Mp3("a.mp3")});
+  files.gated = true;
+  QSignalSpy finished(form.get(), &TExportForm::ExportFinished);
+  StartExportTo(dir.File("disk"));
+  ASSERT_TRUE(form->ExportRunning());
+  form->reject(); // closing leaves it running
+  EXPECT_TRUE(form->ExportRunning());
+
+  StartExportTo(dir.File("disk"));
+  EXPECT_EQ(form->PageIndex(), 2);
+  EXPECT_FALSE(Next()->isEnabled());
+  files.Release();
+  ASSERT_TRUE(finished.wait(10000));
+  QApplication::processEvents();
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_TRUE(Next()->isEnabled());
+}
+
+TEST_F(ExportFormTest, QuittingWaitsForTheExportAndSaysSo) {
+  MakeProject({Mp3("a.mp3")});
+  files.gated = true;
+  TMainForm mainForm(dir.path().string() + "/", prompts);
+  mainForm.SetExportForm(form.get());
+  StartExportTo(dir.File("disk"));
+  ASSERT_TRUE(form->ExportRunning());
+  QTimer::singleShot(200, [this] { files.Release(); });
+  EXPECT_TRUE(mainForm.close());
+  EXPECT_FALSE(form->ExportRunning());
+  ASSERT_FALSE(prompts.messages.empty());
+  EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(kMsgWaitingForExport));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rtlist.kxrt"));
+}
+
+} // namespace
+} // namespace kx
