@@ -227,6 +227,12 @@ int main(int argc, char** argv) {
     int status = 0;
     waitpid(child, &status, 0);
   }
+  {
+    // Warm the page cache and the heap once, so that neither side of a pair
+    // pays for the first load of the run.
+    pugi::xml_document warm;
+    warm.load_file(Files().path[kLarge].c_str());
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -47,6 +47,9 @@ public:
 
   void ShowError(const std::string& text) override;
 
+  // Shows the project's route list in the grid.
+  void FillRouteList();
+
   // Handlers of the commands.
   void NewProjectClick();
   void OpenProjectClick();
@@ -72,7 +75,6 @@ private:
   void FormDestroy();
   // Close prompt: true when the project may be dropped (saved or not).
   bool FormCloseQuery();
-  void FillRouteList();
   void UpdateControls();
   void RouteListSetEditText(int column, int row, const QString& text);
 

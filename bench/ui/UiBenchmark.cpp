@@ -1,0 +1,118 @@
+// The main window on large projects, offscreen: filling the route grid, and
+// start-up to the first shown window against the bare project load.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "SyntheticProject.h"
+#include "project/ProjectOperations.h"
+#include "ui/MainForm.h"
+#include "ui/UserPrompts.h"
+
+namespace {
+
+class SilentPrompts : public kx::UserPrompts {
+public:
+  void Message(QWidget*, const QString&, const QString&, kx::MessageIcon) override {}
+  kx::Answer Ask(QWidget*, const QString&, const QString&, bool) override { return kx::Answer::No; }
+  QString SaveFileName(QWidget*, const kx::FileDialogSpec&) override { return {}; }
+  QString OpenFileName(QWidget*, const kx::FileDialogSpec&) override { return {}; }
+  QString ExistingFolder(QWidget*, const QString&, const QString&) override { return {}; }
+};
+
+class SilentReporter : public kx::ErrorReporter {
+public:
+  void ShowError(const std::string&) override {}
+};
+
+struct Files {
+  std::string folder = kx::bench::MakeTempFolder("kxbench-ui-");
+  std::string manyRoutes = folder + "/routes5000.kxrtp";
+  std::string large = folder + "/large.kxrtp";
+  Files() {
+    kx::bench::SyntheticProjectShape many;
+    many.routes = 5000;
+    many.stationsPerDirection = 2;
+    many.filesPerStation = 1;
+    kx::bench::WriteSyntheticProject(many, manyRoutes);
+    kx::bench::WriteSyntheticProject(kx::bench::SyntheticProjectShape{}, large);
+  }
+  ~Files() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+Files& TheFiles() {
+  static Files files;
+  return files;
+}
+
+// A program folder whose settings reopen `project`.
+std::string ProgramDirFor(const std::string& project) {
+  const std::string dir = TheFiles().folder + "/program/";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "RERurudAzuzad.ini") << "[COMMON]\nLastProject=" << project << "\n";
+  return dir;
+}
+
+void BM_FillRouteList5000(benchmark::State& state) {
+  SilentPrompts prompts;
+  kx::TMainForm form(ProgramDirFor(TheFiles().manyRoutes), prompts);
+  form.show();
+  for (auto _ : state)
+    form.FillRouteList();
+  state.counters["rows"] = static_cast<double>(form.Project().Rows().size());
+}
+
+void BM_LoadProjectOnly(benchmark::State& state) {
+  SilentReporter reporter;
+  for (auto _ : state) {
+    auto project = std::make_unique<kx::ProjectOperations>(reporter);
+    benchmark::DoNotOptimize(project->LoadProject(TheFiles().large));
+    // Freeing the document is not part of loading, here as in the start-up case.
+    state.PauseTiming();
+    project.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_StartUpToShownWindow(benchmark::State& state) {
+  SilentPrompts prompts;
+  const std::string dir = ProgramDirFor(TheFiles().large);
+  for (auto _ : state) {
+    auto form = std::make_unique<kx::TMainForm>(dir, prompts);
+    form->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    state.counters["routes"] = static_cast<double>(form->Project().Rows().size());
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_FillRouteList5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadProjectOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  TheFiles();
+  {
+    // Warm the page cache and the heap once, so that neither case pays for
+    // the first load of the run.
+    SilentReporter reporter;
+    kx::ProjectOperations(reporter).LoadProject(TheFiles().large);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
