@@ -308,6 +308,7 @@ void TExportForm::ExportDone() {
   const int code = ActiveExportThread->ResultCode();
   btnNext_->setText(QString::fromUtf8(kDoneCaption));
   btnNext_->setEnabled(true);
+  btnNext_->setFocus(); // Enter closes the finished wizard
   if (code != kExportOk) {
     ClearError();
     AddError(QString::fromUtf8(ExportErrorMessage(code)));
