@@ -13,6 +13,7 @@
 #include "ui/ExportForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
+#include "ui/StationForm.h"
 #include "ui/ToolImages.h"
 #include "ui/UserPrompts.h"
 
@@ -327,6 +328,18 @@ void TMainForm::EditRouteClick() {
                      QString::fromUtf8(kMsgEnterRouteName), MessageIcon::None);
     return;
   }
+  TStationForm editor(prompts_, this);
+  editor.OpenWorkRoute(project_.CurrentRoute());
+  editor.StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyStationForm, text); };
+  editor.PickPoint = PickPoint;
+  routeList_->CloseCellEditor();
+  if (!settings_.StationFormText().empty())
+    editor.ApplyGeometry(settings_.StationFormText());
+  if (editor.exec() != QDialog::Accepted)
+    return;
+  project_.ReplaceRoute(editor.Route());
+  FillRouteList();
+  UpdateControls();
 }
 
 void TMainForm::tbFlashExportClick() {

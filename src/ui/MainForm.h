@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "project/ErrorReporter.h"
 #include "project/ProjectOperations.h"
+#include "ui/StationForm.h"
 
 class QAction;
 class QGroupBox;
@@ -38,6 +39,8 @@ public:
   ProjectOperations& Project() { return project_; }
   // The long-lived export wizard, created after this window.
   void SetExportForm(TExportForm* form) { exportForm_ = form; }
+  // Opens the point picker for the route editor's point buttons.
+  std::function<std::optional<PickedPoint>(PointFileKind)> PickPoint;
   AppSettings& Settings() { return settings_; }
   UserPrompts& Prompts() { return prompts_; }
 

@@ -38,22 +38,8 @@ private:
 
 } // namespace
 
-RouteGrid::RouteGrid(QWidget* parent) : QTableWidget(parent) {
+RouteGrid::RouteGrid(QWidget* parent) : EditableGrid(parent) {
   setItemDelegate(new RouteCellDelegate(this));
-}
-
-void RouteGrid::keyPressEvent(QKeyEvent* event) {
-  if (!IsEditing() && event->modifiers() == Qt::NoModifier) {
-    if (event->key() == Qt::Key_Delete) {
-      emit DeleteRequested();
-      return;
-    }
-    if (event->key() == Qt::Key_Insert) {
-      emit InsertRequested();
-      return;
-    }
-  }
-  QTableWidget::keyPressEvent(event);
 }
 
 RouteCellDelegate::RouteCellDelegate(RouteGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -62,6 +48,7 @@ QWidget* RouteCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
                                          const QModelIndex& index) const {
   auto* edit = new QLineEdit(parent);
   edit->setFrame(false);
+  grid_->EditorCreated(edit);
   const int column = index.column();
   const int row = index.row();
   if (column == 0) {

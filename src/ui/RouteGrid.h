@@ -1,28 +1,21 @@
 #pragma once
 
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include "ui/EditableGrid.h"
 
 namespace kx {
 
 // The route list grid: Delete and Insert outside editing become requests,
 // and typing into the number column goes through the route number filter.
-class RouteGrid : public QTableWidget {
+class RouteGrid : public EditableGrid {
   Q_OBJECT
 
 public:
   explicit RouteGrid(QWidget* parent = nullptr);
 
-  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
-
 signals:
-  void DeleteRequested();
-  void InsertRequested();
   // Every change of an edited cell, with the cell's whole text.
   void CellTextEdited(int column, int row, const QString& text);
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Creates the in-place editors of the route list.

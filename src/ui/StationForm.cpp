@@ -1,0 +1,528 @@
+#include "ui/StationForm.h"
+
+#include <algorithm>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/LayoutText.h"
+#include "project/ErrorReporter.h"
+#include "ui/ErrorHint.h"
+#include "ui/QtText.h"
+#include "ui/StationGrid.h"
+#include "ui/ToolImages.h"
+#include "ui/UserPrompts.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kCoordinatesPage = 1;
+constexpr int kNumberSectionMin = 30, kNumberSectionMax = 150, kNameSectionMin = 80;
+const int kFileColumnMin[3] = {20, 100, 50};
+
+QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption,
+                           const QString& hint, int image) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(caption);
+  button->setToolTip(hint);
+  if (image >= 0)
+    button->setIcon(ToolImage(image));
+  button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  bar->addWidget(button);
+  return button;
+}
+
+QLineEdit* AddField(QFormLayout* form, const char* name, const char* label) {
+  auto* edit = new QLineEdit(form->parentWidget());
+  edit->setObjectName(QString::fromLatin1(name));
+  form->addRow(QString::fromUtf8(label), edit);
+  return edit;
+}
+
+} // namespace
+
+TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+  setObjectName(QStringLiteral("StationForm"));
+  setMinimumSize(600, 500);
+  BuildWindow();
+  resize(694, 587);
+  hint_ = new ErrorHint(this);
+  StationGrid_->installEventFilter(this);
+  PageControl_->tabBar()->installEventFilter(this);
+}
+
+TStationForm::~TStationForm() {
+  const std::string text = GeometryText();
+  if (StoreGeometry && (!appliedGeometry_ || *appliedGeometry_ != text))
+    StoreGeometry(text);
+}
+
+void TStationForm::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+
+  auto* toolBar = new QToolBar(this);
+  toolBar->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar->setIconSize(QSize(24, 24));
+  tbAddStation_ = AddToolButton(toolBar, "tbAddStation", QStringLiteral("Добавить"),
+                                QStringLiteral("Добавить остановку"), 4);
+  tbCloneStation_ = AddToolButton(toolBar, "tbCloneStation", QStringLiteral("Копировать"),
+                                  QStringLiteral("Копировать остановку"), 5);
+  tbCopyDirection_ = AddToolButton(toolBar, "tbCopyDirection", QString(),
+                                   QStringLiteral("Копировать прямое направление в обратное"), 14);
+  tbEditStation_ = AddToolButton(toolBar, "tbEditStation", QStringLiteral("Редактировать"),
+                                 QStringLiteral("Редактировать  остановку"), 6);
+  tbEditStation_->setEnabled(false);
+  tbDeleteStation_ = AddToolButton(toolBar, "tbDeleteStation", QStringLiteral("Удалить"),
+                                   QStringLiteral("Удалить  остановку"), 7);
+  tbStationUp_ = AddToolButton(toolBar, "tbStationUp", QString(), QString(), 9);
+  tbStationDown_ = AddToolButton(toolBar, "tbStationDown", QString(), QString(), 10);
+  layout->addWidget(toolBar);
+
+  auto* settings = new QGroupBox(QStringLiteral("Общие настройки маршрута"), this);
+  auto* settingsLayout = new QHBoxLayout(settings);
+  auto* typeGroup = new QGroupBox(QStringLiteral("Тип маршрута"), settings);
+  auto* typeLayout = new QHBoxLayout(typeGroup);
+  rbClassicRoute_ = new QRadioButton(QStringLiteral("Обычный маршрут"), typeGroup);
+  rbClassicRoute_->setObjectName(QStringLiteral("rbClassicRoute"));
+  rbClassicRoute_->setChecked(true);
+  rbRingRoute_ = new QRadioButton(QStringLiteral("Кольцевой маршрут"), typeGroup);
+  rbRingRoute_->setObjectName(QStringLiteral("rbRingRoute"));
+  typeLayout->addWidget(rbClassicRoute_);
+  typeLayout->addWidget(rbRingRoute_);
+  settingsLayout->addWidget(typeGroup);
+  cbRouteControl_ = new QCheckBox(QStringLiteral("Контроль отклонения от маршрута"), settings);
+  cbRouteControl_->setObjectName(QStringLiteral("cbRouteControl"));
+  cbRouteControl_->setEnabled(false);
+  cbRouteControl_->hide(); // only carries the route's value through
+  settingsLayout->addWidget(cbRouteControl_);
+  settingsLayout->addStretch(1);
+  layout->addWidget(settings);
+
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("Splitter1"));
+  DirectionPage_ = new QTabWidget(splitter_);
+  DirectionPage_->setObjectName(QStringLiteral("DirectionPage"));
+  DirectionPage_->setMinimumWidth(200);
+  for (int i = 0; i < 2; ++i) {
+    directionTabs_[i] = new QWidget(DirectionPage_);
+    new QVBoxLayout(directionTabs_[i]);
+    DirectionPage_->addTab(directionTabs_[i], i == 0 ? QStringLiteral("Прямое направление")
+                                                     : QStringLiteral("Обратное направление"));
+  }
+  StationGrid_ = new StationGrid(directionTabs_[0]);
+  StationGrid_->setObjectName(QStringLiteral("StationGrid"));
+  StationGrid_->setColumnCount(2);
+  StationGrid_->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Остановка")});
+  StationGrid_->verticalHeader()->hide();
+  StationGrid_->verticalHeader()->setDefaultSectionSize(17);
+  StationGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  StationGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::DoubleClicked);
+  QHeaderView* header = StationGrid_->horizontalHeader();
+  header->setObjectName(QStringLiteral("HeaderControl"));
+  header->setMinimumSectionSize(kNumberSectionMin);
+  header->resizeSection(0, 40);
+  header->resizeSection(1, 150);
+  header->setStretchLastSection(true);
+  directionTabs_[0]->layout()->addWidget(StationGrid_);
+
+  PageControl_ = new QTabWidget(splitter_);
+  PageControl_->setObjectName(QStringLiteral("PageControl"));
+  PageControl_->setMinimumSize(350, 380);
+  auto* settingsPage = new QWidget(PageControl_);
+  auto* settingsPageLayout = new QVBoxLayout(settingsPage);
+  auto* typeBox = new QGroupBox(QStringLiteral("Тип остановки"), settingsPage);
+  typeBox->setObjectName(QStringLiteral("StationType"));
+  auto* typeBoxLayout = new QVBoxLayout(typeBox);
+  StationType_ = new QButtonGroup(typeBox);
+  const char* const typeNames[2] = {"Остановка", "Промежуточная точка маршрута"};
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new QRadioButton(QString::fromUtf8(typeNames[i]), typeBox);
+    radio->setObjectName(QStringLiteral("StationType%1").arg(i));
+    StationType_->addButton(radio, i);
+    typeBoxLayout->addWidget(radio);
+  }
+  settingsPageLayout->addWidget(typeBox);
+  settingsPageLayout->addStretch(1);
+  PageControl_->addTab(settingsPage, QStringLiteral("Настройки"));
+  PageControl_->addTab(BuildCoordinatesPage(), QStringLiteral("Координаты"));
+  for (const char* title : {"Объявления", "Общие объявления"}) {
+    auto* page = new QWidget(PageControl_);
+    new QVBoxLayout(page);
+    PageControl_->addTab(page, QString::fromUtf8(title));
+  }
+  lvFilesGrid_ = new QTreeWidget(PageControl_->widget(2));
+  lvFilesGrid_->setObjectName(QStringLiteral("lvFilesGrid"));
+  lvFilesGrid_->setRootIsDecorated(false);
+  lvFilesGrid_->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Объявление"), QStringLiteral("Воспроизводить")});
+  lvFilesGrid_->setColumnWidth(0, 30);
+  lvFilesGrid_->setColumnWidth(1, 230);
+  lvFilesGrid_->setColumnWidth(2, 70);
+  PageControl_->widget(2)->layout()->addWidget(lvFilesGrid_);
+  splitter_->addWidget(DirectionPage_);
+  splitter_->addWidget(PageControl_);
+  splitter_->setChildrenCollapsible(false);
+  layout->addWidget(splitter_, 1);
+
+  auto* buttons = new QHBoxLayout();
+  auto* btnOk = new QPushButton(QStringLiteral("Сохранить"), this);
+  btnOk->setObjectName(QStringLiteral("btnOk"));
+  auto* btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnOk->setAutoDefault(false);
+  btnCancel->setAutoDefault(false);
+  buttons->addStretch(1);
+  buttons->addWidget(btnOk);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+
+  connect(btnOk, &QPushButton::clicked, this, &TStationForm::btnOkClick);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(tbAddStation_, &QToolButton::clicked, this, &TStationForm::tbAddStationClick);
+  connect(tbCloneStation_, &QToolButton::clicked, this, &TStationForm::tbCloneStationClick);
+  connect(tbDeleteStation_, &QToolButton::clicked, this, &TStationForm::tbDeleteStationClick);
+  connect(tbStationUp_, &QToolButton::clicked, this, &TStationForm::tbStationUpClick);
+  connect(tbStationDown_, &QToolButton::clicked, this, &TStationForm::tbStationDownClick);
+  connect(tbCopyDirection_, &QToolButton::clicked, this, &TStationForm::tbCopyDirectionClick);
+  connect(StationGrid_, &StationGrid::DeleteRequested, this, &TStationForm::tbDeleteStationClick);
+  connect(StationGrid_, &StationGrid::InsertRequested, this, &TStationForm::tbAddStationClick);
+  StationGrid_->SelectCell = [this](int row, int column) { return StationGridSelectCell(row, column); };
+  connect(DirectionPage_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (DirectionPageChanging(index))
+      DirectionPageChange();
+  });
+}
+
+QWidget* TStationForm::BuildCoordinatesPage() {
+  auto* page = new QWidget(PageControl_);
+  auto* pageLayout = new QVBoxLayout(page);
+  auto* group = new QGroupBox(QStringLiteral("Прямое направление"), page);
+  auto* form = new QFormLayout(group);
+  edLatFwd_ = AddField(form, "edLatFwd", "Широта:");
+  edLatFwd_->setInputMask(QStringLiteral("00° 00,000’; "));
+  edLonFwd_ = AddField(form, "edLonFwd", "Долгота:");
+  edLonFwd_->setInputMask(QStringLiteral("000° 00,000’; "));
+  edRadiusFwd_ = AddField(form, "edRadiusFwd", "Радиус:");
+  edAzimutFwd_ = AddField(form, "edAzimutFwd", "Азимут:");
+  edDeltaAzFwd_ = AddField(form, "edDeltaAzFwd", "Угол захвата:");
+  auto* pointButtons = new QHBoxLayout();
+  struct PointButton {
+    const char* name;
+    const char* caption;
+    const char* hint;
+    PointFileKind kind;
+  };
+  const PointButton points[] = {
+      {"btnFwdGetFromGoogle", "KML", "Загрузить из Google KML файла", PointFileKind::Kml},
+      {"btnFwdGetFromKx", "CHP", "Загрузить из файла контрольных точек Кестрикс'а", PointFileKind::CheckPoint},
+      {"btnFwdGetFromOzi", "WPT", "Загрузить из файла OziExplorer waypoints", PointFileKind::Waypoint}};
+  for (const PointButton& p : points) {
+    auto* button = new QPushButton(QString::fromUtf8(p.caption), group);
+    button->setObjectName(QString::fromLatin1(p.name));
+    button->setToolTip(QString::fromUtf8(p.hint));
+    button->setIcon(ToolImage(12));
+    button->setAutoDefault(false);
+    const PointFileKind kind = p.kind;
+    connect(button, &QPushButton::clicked, this, [this, kind] { PickPointClick(kind); });
+    pointButtons->addWidget(button);
+  }
+  form->addRow(pointButtons);
+  pageLayout->addWidget(group);
+  pageLayout->addStretch(1);
+  return page;
+}
+
+void TStationForm::OpenWorkRoute(pugi::xml_node route) { work_.OpenWorkRoute(route); }
+
+void TStationForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TStationForm::FormShow() {
+  setWindowTitle(ToQ(work_.RouteName()) + QStringLiteral(" - Редактирование маршрута"));
+  PageControl_->setCurrentIndex(0);
+  {
+    const QSignalBlocker blocker(DirectionPage_);
+    DirectionPage_->setCurrentIndex(0);
+  }
+  (work_.IsRingRoute() ? rbRingRoute_ : rbClassicRoute_)->setChecked(true);
+  cbRouteControl_->setChecked(work_.RouteControlOn());
+  work_.ReadSharedFiles();
+  FillStationGrid();
+  MakeCurrent(0);
+}
+
+int TStationForm::CurrentRow() const { return StationGrid_->currentRow(); }
+
+void TStationForm::MakeCurrent(int row) {
+  StationGrid_->SetCurrentCellUnchecked(StationEditing::FitRow(row, stations_.Count()), 1);
+  FillStationGrid();
+  ShowStation(CurrentRow());
+}
+
+void TStationForm::FillStationGrid() {
+  StationGrid_->CloseCellEditor();
+  const int count = stations_.Count();
+  const int row = StationEditing::FitRow(CurrentRow(), count);
+  StationGrid_->setRowCount(count);
+  for (int i = 0; i < count; ++i) {
+    auto* number = new QTableWidgetItem(QString::number(i + 1));
+    number->setFlags(number->flags() & ~Qt::ItemIsEditable);
+    StationGrid_->setItem(i, 0, number);
+    StationGrid_->setItem(i, 1, new QTableWidgetItem(ToQ(stations_.Stations()[static_cast<std::size_t>(i)].Name)));
+  }
+  StationGrid_->SetCurrentCellUnchecked(row, 1);
+  UpdateStationButtons(row);
+}
+
+void TStationForm::UpdateStationButtons(int row) {
+  const StationButtons buttons = stations_.Buttons(row);
+  tbDeleteStation_->setEnabled(buttons.Delete);
+  tbStationUp_->setEnabled(buttons.Up);
+  tbStationDown_->setEnabled(buttons.Down);
+}
+
+void TStationForm::ClearStationFields() {
+  edLatFwd_->setText(QString());
+  edLonFwd_->setText(QString());
+  edRadiusFwd_->setText(QStringLiteral("50"));
+  edAzimutFwd_->setText(QStringLiteral("0"));
+  edDeltaAzFwd_->setText(QStringLiteral("0"));
+}
+
+void TStationForm::ShowStation(int row) {
+  ClearStationFields();
+  if (row < 0 || row >= stations_.Count())
+    return;
+  const TStation& station = stations_.Stations()[static_cast<std::size_t>(row)];
+  if (QAbstractButton* type = StationType_->button(station.StationType))
+    type->setChecked(true);
+  else
+    for (QAbstractButton* button : StationType_->buttons()) // a type we do not know: none chosen
+      button->setChecked(false);
+  const StationFieldTexts texts = StationTexts(station);
+  edLatFwd_->setText(ToQ(texts.Latitude));
+  edLonFwd_->setText(ToQ(texts.Longitude));
+  edRadiusFwd_->setText(ToQ(texts.Radius));
+  edAzimutFwd_->setText(ToQ(texts.Azimut));
+  edDeltaAzFwd_->setText(ToQ(texts.DeltaAzimut));
+}
+
+StationFieldTexts TStationForm::FieldTexts() const {
+  // A masked field reads as its whole template, blanks included.
+  return {FromQ(edLatFwd_->displayText()), FromQ(edLonFwd_->displayText()), FromQ(edRadiusFwd_->text()),
+          FromQ(edAzimutFwd_->text()), FromQ(edDeltaAzFwd_->text())};
+}
+
+QLineEdit* TStationForm::FieldOf(StationField field) const {
+  switch (field) {
+  case StationField::Latitude:
+    return edLatFwd_;
+  case StationField::Longitude:
+    return edLonFwd_;
+  case StationField::Radius:
+    return edRadiusFwd_;
+  case StationField::Azimut:
+    return edAzimutFwd_;
+  case StationField::DeltaAzimut:
+    break;
+  }
+  return edDeltaAzFwd_;
+}
+
+void TStationForm::StoreStation(int row) {
+  if (row < 0 || row >= stations_.Count())
+    return;
+  StationGrid_->CloseCellEditor();
+  TStation& station = stations_.Stations()[static_cast<std::size_t>(row)];
+  if (const QTableWidgetItem* name = StationGrid_->item(row, 1))
+    station.Name = FromQ(name->text());
+  if (StationType_->checkedId() >= 0)
+    station.StationType = static_cast<std::uint8_t>(StationType_->checkedId());
+  StoreStationTexts(FieldTexts(), station);
+}
+
+bool TStationForm::CommitStation() {
+  if (std::optional<FieldError> error = ValidateStation(FieldTexts())) {
+    ShowFieldError(FieldOf(error->Field), QString::fromUtf8(error->Message));
+    return false;
+  }
+  StoreStation(CurrentRow());
+  return true;
+}
+
+void TStationForm::ShowFieldError(QWidget* field, const QString& message) {
+  for (int page = 0; page < PageControl_->count(); ++page) {
+    if (PageControl_->widget(page)->isAncestorOf(field)) {
+      PageControl_->setCurrentIndex(page);
+      break;
+    }
+  }
+  if (field->isEnabled())
+    field->setFocus();
+  if (message.isEmpty())
+    return;
+  hint_->ShowAt(field, message);
+}
+
+bool TStationForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut &&
+      (watched == StationGrid_ || watched == PageControl_->tabBar()))
+    hint_->HideHint();
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TStationForm::StationGridSelectCell(int row, int column) {
+  if (column == 0)
+    return false;
+  if (row != CurrentRow()) {
+    if (!CommitStation()) {
+      UpdateStationButtons(CurrentRow());
+      return false;
+    }
+    ShowStation(row);
+  }
+  UpdateStationButtons(row);
+  return true;
+}
+
+bool TStationForm::NameCellBlank() const {
+  const QTableWidgetItem* name = StationGrid_->item(CurrentRow(), 1);
+  return !name || name->text().trimmed().isEmpty();
+}
+
+void TStationForm::AddStation(bool clone) {
+  StationGrid_->CloseCellEditor();
+  if (NameCellBlank() || !CommitStation())
+    return;
+  const int row = CurrentRow();
+  TStation station = clone ? CopyStation(stations_.Stations()[static_cast<std::size_t>(row)]) : TStation{};
+  MakeCurrent(stations_.InsertStation(row, std::move(station)));
+  StationGrid_->EditName(CurrentRow());
+}
+
+void TStationForm::tbDeleteStationClick() {
+  if (stations_.Count() < 2)
+    return;
+  StationGrid_->CloseCellEditor();
+  MakeCurrent(stations_.DeleteStation(CurrentRow()));
+}
+
+void TStationForm::MoveStation(int delta) {
+  const int row = CurrentRow();
+  const int target = row + delta;
+  if (stations_.Count() < 2 || target < 0 || target >= stations_.Count() || !CommitStation())
+    return;
+  MakeCurrent(stations_.MoveStation(row, delta));
+}
+
+bool TStationForm::DirectionPageChanging(int index) {
+  // The tab has already flipped: the grid still shows the direction being left.
+  if (index == static_cast<int>(stations_.Shown))
+    return false;
+  if (CommitStation())
+    return true;
+  const QSignalBlocker blocker(DirectionPage_);
+  DirectionPage_->setCurrentIndex(static_cast<int>(stations_.Shown));
+  return false;
+}
+
+void TStationForm::DirectionPageChange() {
+  const int index = DirectionPage_->currentIndex();
+  stations_.Shown = static_cast<Direction>(index);
+  directionTabs_[index]->layout()->addWidget(StationGrid_);
+  FillStationGrid();
+  ShowStation(CurrentRow());
+  const bool reverse = stations_.Shown == Direction::Reverse;
+  tbCopyDirection_->setIcon(ToolImage(reverse ? 13 : 14));
+  tbCopyDirection_->setToolTip(reverse ? QStringLiteral("Копировать обратное направление в прямое")
+                                       : QStringLiteral("Копировать прямое направление в обратное"));
+}
+
+void TStationForm::tbCopyDirectionClick() {
+  if (stations_.CopyNeedsQuestion()) {
+    const QString question =
+        QStringLiteral("При копировании все остановки ") +
+        (stations_.Shown == Direction::Forward ? QStringLiteral("обратного") : QStringLiteral("прямого")) +
+        QStringLiteral(" направления будут удалены. Вы уверены что хотите скопировать направление?");
+    if (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) != Answer::Yes)
+      return;
+  }
+  if (!CommitStation())
+    return;
+  stations_.CopyDirection();
+}
+
+void TStationForm::PickPointClick(PointFileKind kind) {
+  if (!PickPoint)
+    return;
+  std::optional<PickedPoint> point = PickPoint(kind);
+  if (!point)
+    return;
+  edLatFwd_->setText(ToQ(FitCoordinateText(point->Latitude, kLatitudeDegreeDigits)));
+  edLonFwd_->setText(ToQ(FitCoordinateText(point->Longitude, kLongitudeDegreeDigits)));
+  const std::optional<std::int32_t> radius = ReadNumberField(point->Radius);
+  edRadiusFwd_->setText(radius ? QString::number(*radius) : ToQ(point->Radius));
+}
+
+void TStationForm::btnOkClick() {
+  StationGrid_->CloseCellEditor();
+  if (std::optional<FieldError> error = ValidateStation(FieldTexts())) {
+    ShowFieldError(FieldOf(error->Field), QString::fromUtf8(error->Message));
+    return;
+  }
+  StoreStation(CurrentRow());
+  work_.StoreWorkRoute(rbRingRoute_->isChecked(), cbRouteControl_->isChecked());
+  accept();
+}
+
+void TStationForm::ApplyGeometry(const std::string& text) {
+  LayoutNumbers numbers = ParseLayout(text, 10);
+  if (!numbers.complete)
+    return;
+  const std::vector<int>& n = numbers.values;
+  setGeometry(n[1], n[0], n[2], n[3]);
+  const int total = splitter_->width() > 0 ? splitter_->width() : n[2];
+  splitter_->setSizes({std::max(total - n[4], 1), n[4]});
+  const int numberWidth = std::clamp(n[5] <= 0 ? 200 : n[5], kNumberSectionMin, kNumberSectionMax);
+  const int nameWidth = std::max(n[6] <= 0 ? 70 : n[6], kNameSectionMin);
+  StationGrid_->horizontalHeader()->resizeSection(0, numberWidth);
+  StationGrid_->horizontalHeader()->resizeSection(1, nameWidth);
+  std::vector<int> applied = {n[0], n[1], n[2], n[3], n[4], numberWidth, nameWidth};
+  for (int i = 0; i < 3; ++i) {
+    applied.push_back(std::max(n[static_cast<std::size_t>(7 + i)], kFileColumnMin[i]));
+    lvFilesGrid_->setColumnWidth(i, applied.back());
+  }
+  appliedGeometry_ = FormatLayout(applied);
+}
+
+std::string TStationForm::GeometryText() const {
+  const QRect frame = geometry();
+  return FormatLayout({frame.y(), frame.x(), frame.width(), frame.height(), PageControl_->width(),
+                       StationGrid_->columnWidth(0), StationGrid_->columnWidth(1),
+                       lvFilesGrid_->columnWidth(0), lvFilesGrid_->columnWidth(1),
+                       lvFilesGrid_->columnWidth(2)});
+}
+
+} // namespace kx

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "project/RouteRecords.h"
+#include "project/StationEditing.h"
+#include "project/StationFields.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QHeaderView;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+namespace kx {
+
+class ErrorHint;
+class StationGrid;
+class UserPrompts;
+
+// Kinds of point file the point buttons open.
+enum class PointFileKind { Kml, CheckPoint, Waypoint };
+
+// A point picked from a point file: texts as the picker shows them.
+struct PickedPoint {
+  std::string Latitude;
+  std::string Longitude;
+  std::string Radius;
+};
+
+// The route editor: both directions of stations of one route, each station's
+// type and zone, and the route type. Works on a private copy of the route;
+// Save hands the changed copy back, Cancel drops it.
+class TStationForm : public QDialog {
+  Q_OBJECT
+
+public:
+  using PointPicker = std::function<std::optional<PickedPoint>(PointFileKind)>;
+  using GeometryStore = std::function<void(const std::string& text)>;
+
+  TStationForm(UserPrompts& prompts, QWidget* parent = nullptr);
+  ~TStationForm() override;
+
+  // Takes a deep copy of the route and loads its stations.
+  void OpenWorkRoute(pugi::xml_node route);
+  // Applies a stored layout of ten numbers; anything else is ignored.
+  void ApplyGeometry(const std::string& text);
+  // The layout of this moment, as the settings keep it.
+  std::string GeometryText() const;
+
+  PointPicker PickPoint;         // opens the point picker; unset: nothing happens
+  GeometryStore StoreGeometry;   // hands a changed layout to the settings at destruction
+
+  // The edited route, valid after a Save.
+  pugi::xml_node Route() const { return work_.Route(); }
+  TWorkRoute& Work() { return work_; }
+
+  // Checks the current station; on failure shows the error at its field.
+  bool CommitStation();
+  void StoreStation(int row);
+  void ShowStation(int row);
+  void FillStationGrid();
+  void ShowFieldError(QWidget* field, const QString& message);
+  ErrorHint& Hint() { return *hint_; }
+
+  void btnOkClick();
+  void tbAddStationClick() { AddStation(false); }
+  void tbCloneStationClick() { AddStation(true); }
+  void tbDeleteStationClick();
+  void tbStationUpClick() { MoveStation(-1); }
+  void tbStationDownClick() { MoveStation(+1); }
+  void tbCopyDirectionClick();
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildWindow();
+  QWidget* BuildCoordinatesPage();
+  void FormShow();
+  int CurrentRow() const;
+  void ClearStationFields();
+  StationFieldTexts FieldTexts() const;
+  QLineEdit* FieldOf(StationField field) const;
+  bool NameCellBlank() const;
+  void AddStation(bool clone);
+  void MoveStation(int delta);
+  void MakeCurrent(int row);
+  void UpdateStationButtons(int row);
+  bool StationGridSelectCell(int row, int column);
+  bool DirectionPageChanging(int index);
+  void DirectionPageChange();
+  void PickPointClick(PointFileKind kind);
+
+  UserPrompts& prompts_;
+  TWorkRoute work_;
+  StationEditing stations_{work_};
+  bool shown_ = false;
+  std::optional<std::string> appliedGeometry_;
+
+  QToolButton* tbAddStation_ = nullptr;
+  QToolButton* tbCloneStation_ = nullptr;
+  QToolButton* tbCopyDirection_ = nullptr;
+  QToolButton* tbEditStation_ = nullptr;
+  QToolButton* tbDeleteStation_ = nullptr;
+  QToolButton* tbStationUp_ = nullptr;
+  QToolButton* tbStationDown_ = nullptr;
+  QRadioButton* rbClassicRoute_ = nullptr;
+  QRadioButton* rbRingRoute_ = nullptr;
+  QCheckBox* cbRouteControl_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTabWidget* DirectionPage_ = nullptr;
+  QWidget* directionTabs_[2] = {};
+  StationGrid* StationGrid_ = nullptr;
+  QTabWidget* PageControl_ = nullptr;
+  QButtonGroup* StationType_ = nullptr;
+  QLineEdit* edLatFwd_ = nullptr;
+  QLineEdit* edLonFwd_ = nullptr;
+  QLineEdit* edRadiusFwd_ = nullptr;
+  QLineEdit* edAzimutFwd_ = nullptr;
+  QLineEdit* edDeltaAzFwd_ = nullptr;
+  QTreeWidget* lvFilesGrid_ = nullptr;
+  ErrorHint* hint_ = nullptr;
+};
+
+} // namespace kx

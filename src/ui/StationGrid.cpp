@@ -1,0 +1,74 @@
+#include "ui/StationGrid.h"
+
+#include <QItemSelectionModel>
+#include <QStyledItemDelegate>
+
+namespace kx {
+
+namespace {
+
+// Consults the grid before the current cell moves; a selection follows only
+// the cell that did become current.
+class VetoSelectionModel : public QItemSelectionModel {
+public:
+  VetoSelectionModel(QAbstractItemModel* model, std::function<bool(const QModelIndex&)> allow)
+      : QItemSelectionModel(model), allow_(std::move(allow)) {}
+
+  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+    if (index.isValid() && index != currentIndex() && !allow_(index)) {
+      refused_ = true;
+      return;
+    }
+    refused_ = false;
+    QItemSelectionModel::setCurrentIndex(index, command);
+  }
+  void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+    if (refused_)
+      return;
+    QItemSelectionModel::select(selection, command);
+  }
+  using QItemSelectionModel::select;
+
+private:
+  std::function<bool(const QModelIndex&)> allow_;
+  bool refused_ = false;
+};
+
+} // namespace
+
+class StationCellDelegate : public QStyledItemDelegate {
+public:
+  explicit StationCellDelegate(StationGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    grid_->EditorCreated(editor);
+    return editor;
+  }
+
+private:
+  StationGrid* grid_;
+};
+
+StationGrid::StationGrid(QWidget* parent) : EditableGrid(parent) {
+  setItemDelegate(new StationCellDelegate(this));
+  QItemSelectionModel* original = selectionModel();
+  setSelectionModel(new VetoSelectionModel(model(), [this](const QModelIndex& index) {
+    return !checking_ || !SelectCell || SelectCell(index.row(), index.column());
+  }));
+  delete original;
+}
+
+void StationGrid::SetCurrentCellUnchecked(int row, int column) {
+  checking_ = false;
+  setCurrentCell(row, column);
+  checking_ = true;
+}
+
+void StationGrid::EditName(int row) {
+  QTableWidgetItem* cell = item(row, 1);
+  if (cell)
+    editItem(cell);
+}
+
+} // namespace kx
