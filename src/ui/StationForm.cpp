@@ -276,15 +276,16 @@ void TStationForm::FormShow() {
 int TStationForm::CurrentRow() const { return StationGrid_->currentRow(); }
 
 void TStationForm::MakeCurrent(int row) {
-  StationGrid_->SetCurrentCellUnchecked(StationEditing::FitRow(row, stations_.Count()), 1);
-  FillStationGrid();
+  FillStationGridAt(row);
   ShowStation(CurrentRow());
 }
 
-void TStationForm::FillStationGrid() {
+void TStationForm::FillStationGrid() { FillStationGridAt(CurrentRow()); }
+
+void TStationForm::FillStationGridAt(int wanted) {
   StationGrid_->CloseCellEditor();
   const int count = stations_.Count();
-  const int row = StationEditing::FitRow(CurrentRow(), count);
+  const int row = StationEditing::FitRow(wanted, count);
   StationGrid_->setRowCount(count);
   for (int i = 0; i < count; ++i) {
     auto* number = new QTableWidgetItem(QString::number(i + 1));

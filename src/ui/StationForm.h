@@ -95,6 +95,7 @@ private:
   void AddStation(bool clone);
   void MoveStation(int delta);
   void MakeCurrent(int row);
+  void FillStationGridAt(int row);
   void UpdateStationButtons(int row);
   bool StationGridSelectCell(int row, int column);
   bool DirectionPageChanging(int index);
