@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "text/Numbers.h"
+
 namespace kx {
 
 namespace {
@@ -101,13 +103,7 @@ std::optional<CoordinateParts> ReadCoordinate(std::string_view text) {
                          static_cast<std::int32_t>(thousandths)};
 }
 
-std::optional<std::int32_t> ReadNumberField(std::string_view text) {
-  std::size_t pos = 0;
-  std::int64_t value = 0;
-  if (!ScanInt(text, pos, value) || pos != text.size())
-    return std::nullopt;
-  return static_cast<std::int32_t>(value);
-}
+std::optional<std::int32_t> ReadNumberField(std::string_view text) { return ReadLooseInt32(text); }
 
 std::optional<FieldError> ValidateStation(const StationFieldTexts& fields) {
   auto coordinate = [](std::string_view text, std::int32_t maxDegrees) {

@@ -8,24 +8,35 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 } // namespace
 
-std::int32_t ReadInt32(std::string_view text, std::int32_t fallback) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-')
-      return fallback;
-  }
-  if (text.empty())
-    return fallback;
+namespace {
+
+// Digits with an optional leading "-", in the 32-bit range.
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+  if (text.empty() || text.front() == '+')
+    return std::nullopt;
   std::int32_t value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
   if (ec != std::errc() || ptr != end)
-    return fallback;
+    return std::nullopt;
   return value;
+}
+
+} // namespace
+
+std::int32_t ReadInt32(std::string_view text, std::int32_t fallback) {
+  return ParseDecimal(text).value_or(fallback);
+}
+
+std::optional<std::int32_t> ReadLooseInt32(std::string_view text) {
+  while (!text.empty() && (IsBlank(text.front()) || text.front() == '\v' || text.front() == '\f'))
+    text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-')
+      return std::nullopt;
+  }
+  return ParseDecimal(text);
 }
 
 std::uint8_t ReadUInt8(std::string_view text, std::uint8_t fallback) {
