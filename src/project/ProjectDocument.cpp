@@ -2,13 +2,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "text/Codepage.h"
 
 namespace kx {
 
@@ -119,6 +125,40 @@ bool HasSingleRoot(const pugi::xml_document& document) {
 
 } // namespace
 
+namespace {
+
+// The encoding a file's XML declaration names; empty when it names none.
+std::string DeclaredEncoding(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[256] = {};
+  in.read(head, sizeof head);
+  std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+  if (text.substr(0, 5) != "<?xml")
+    return {};
+  text = text.substr(0, text.find("?>"));
+  std::size_t at = text.find("encoding");
+  if (at == std::string_view::npos)
+    return {};
+  at = text.find_first_of("\"'", at);
+  if (at == std::string_view::npos)
+    return {};
+  const std::size_t end = text.find(text[at], at + 1);
+  if (end == std::string_view::npos)
+    return {};
+  std::string name(text.substr(at + 1, end - at - 1));
+  for (char& c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// What the XML parser reads by itself: Unicode (told by the byte order mark
+// or the declaration) and Latin-1.
+bool ParserReadsEncoding(const std::string& name) {
+  return name.empty() || name.rfind("utf", 0) == 0 || name == "iso-8859-1" || name == "latin1";
+}
+
+} // namespace
+
 LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec))
@@ -126,7 +166,20 @@ LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& documen
   if (!std::filesystem::is_regular_file(path, ec))
     return LoadStatus::Malformed;
   pugi::xml_document loaded;
-  pugi::xml_parse_result result = loaded.load_file(path.c_str());
+  pugi::xml_parse_result result;
+  const std::string encoding = DeclaredEncoding(path);
+  if (ParserReadsEncoding(encoding)) {
+    result = loaded.load_file(path.c_str());
+  } else {
+    // A single-byte file (windows-1251, koi8-r, ...): converted first, never
+    // read as UTF-8 and its letters lost; an encoding we do not know is refused.
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::string> text = ToUtf8(bytes, encoding);
+    if (!text)
+      return LoadStatus::Malformed;
+    result = loaded.load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
+  }
   if (!result || !HasSingleRoot(loaded))
     return LoadStatus::Malformed;
   document = std::move(loaded);

@@ -81,6 +81,26 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return out;
 }
 
+std::optional<std::string> ToUtf8(std::string_view bytes, const std::string& encoding) {
+  UErrorCode status = U_ZERO_ERROR;
+  ConverterPtr converter(ucnv_open(encoding.c_str(), &status));
+  if (U_FAILURE(status))
+    return std::nullopt;
+  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  std::vector<UChar> wide(bytes.size() * 2 + 1);
+  int32_t wideLength = ucnv_toUChars(converter.get(), wide.data(), static_cast<int32_t>(wide.size()),
+                                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status))
+    return std::nullopt;
+  std::string out(static_cast<size_t>(wideLength) * 3 + 1, '\0');
+  int32_t n = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, wide.data(), wideLength, &status);
+  if (U_FAILURE(status))
+    return std::nullopt;
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
   const auto length = static_cast<int32_t>(bytes.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ std::string Utf8ToCp1251(std::string_view utf8);
 
 // Windows-1251 bytes to UTF-8 text.
 std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Text in any code page ICU knows, by its name, to UTF-8; nothing when the
+// name is unknown or the bytes cannot be read in it.
+std::optional<std::string> ToUtf8(std::string_view bytes, const std::string& encoding);
 
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);

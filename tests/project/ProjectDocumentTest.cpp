@@ -179,6 +179,23 @@ TEST(ProjectDocument, ForeignRootAndNoVersionOpen) {
   EXPECT_EQ(ElementCount(ProjectRoot(doc)), 1u);
 }
 
+TEST(ProjectDocument, SingleByteFilesAreReadInTheirDeclaredEncoding) {
+  TempDir dir;
+  const std::string path = dir.File("cp1251.kxrtp");
+  // "Центр" in Windows-1251
+  WriteFileBytes(path, "<?xml version=\"1.0\" encoding=\"Windows-1251\"?>\n"
+                       "<Project><Route><Name>\xD6\xE5\xED\xF2\xF0</Name></Route></Project>");
+  pugi::xml_document doc;
+  ASSERT_EQ(LoadDocumentFile(path, doc), LoadStatus::Ok);
+  EXPECT_EQ(ChildText(ProjectRoot(doc).first_child(), "Name"), "Центр");
+  // Saved as UTF-8, declared so.
+  EXPECT_NE(SerializeDocument(doc).find("encoding=\"UTF-8\"?>\n<Project>\n    <Route>\n        <Name>Центр"),
+            std::string::npos);
+
+  WriteFileBytes(path, "<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><Project/>");
+  EXPECT_EQ(LoadDocumentFile(path, doc), LoadStatus::Malformed);
+}
+
 TEST(ProjectDocument, FailedSaveKeepsTheOldFileAndLeavesNoLitter) {
   TempDir dir;
   pugi::xml_document doc;
