@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <filesystem>
 #include <fstream>
 
 #include "SyntheticProject.h"
 #include "project/ProjectOperations.h"
+#include "project/ProjectDocument.h"
 #include "ui/MainForm.h"
+#include "ui/StationForm.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -94,9 +98,83 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
   }
 }
 
+// A route of 500 stations per direction, 3 announcements each.
+pugi::xml_document& LongRoute() {
+  static pugi::xml_document doc = [] {
+    kx::bench::SyntheticProjectShape shape;
+    shape.routes = 1;
+    shape.stationsPerDirection = 500;
+    pugi::xml_document d;
+    kx::ParseDocument(kx::bench::SyntheticProjectText(shape), d);
+    return d;
+  }();
+  return doc;
+}
+
+pugi::xml_node LongRouteElement() { return kx::ElementAt(kx::ProjectRoot(LongRoute()), 0); }
+
+void BM_OpenRouteEditor500(benchmark::State& state) {
+  SilentPrompts prompts;
+  for (auto _ : state) {
+    auto form = std::make_unique<kx::TStationForm>(prompts);
+    form->OpenWorkRoute(LongRouteElement());
+    form->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_SaveRouteEditor500(benchmark::State& state) {
+  SilentPrompts prompts;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = std::make_unique<kx::TStationForm>(prompts);
+    form->OpenWorkRoute(LongRouteElement());
+    form->show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    form->btnOkClick();
+    state.PauseTiming();
+    if (form->result() != QDialog::Accepted)
+      state.SkipWithError("save refused");
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The user walks down the station grid with the arrow key: every move checks
+// and stores the station left and shows the next.
+void BM_StationGridMove(benchmark::State& state) {
+  SilentPrompts prompts;
+  kx::TStationForm form(prompts);
+  form.OpenWorkRoute(LongRouteElement());
+  form.show();
+  QApplication::processEvents();
+  auto* grid = form.findChild<QTableWidget*>(QStringLiteral("StationGrid"));
+  grid->setFocus();
+  int row = 0;
+  for (auto _ : state) {
+    QKeyEvent down(QEvent::KeyPress, row < 498 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(grid, &down);
+    row = grid->currentRow();
+    if (row >= 498 || row <= 0) {
+      state.PauseTiming();
+      grid->setCurrentCell(1, 1);
+      row = 1;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["row"] = row;
+}
+
 BENCHMARK(BM_FillRouteList5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadProjectOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_OpenRouteEditor500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRouteEditor500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StationGridMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
