@@ -1,0 +1,56 @@
+#include "project/Announcements.h"
+
+#include <filesystem>
+
+#include "text/Numbers.h"
+
+namespace kx {
+
+std::string PlayDescription(const TSingleFile& file) {
+  const std::string delay = std::to_string(file.DelayLen);
+  if (file.PlayOn == 1) {
+    const char* signs = file.InState != 0 ? "- в +" : "+ в -";
+    return "Вход " + std::to_string(file.InNum + 1) + " из " + signs;
+  }
+  if (file.PlayOn != 0)
+    return {};
+  switch (file.DelayStart) {
+  case 0:
+    return delay + " мс. от входа в зону";
+  case 1:
+    return delay + " мс. от пред. объявления";
+  case 2:
+    return delay + " мс. от выхода из зоны";
+  case 3:
+    return delay + " мс. от общего файла (" + std::to_string(file.SharedFileIdx) + ")";
+  default:
+    return {};
+  }
+}
+
+std::optional<AnnouncementError> CheckAnnouncement(const AnnouncementChoice& choice) {
+  std::error_code ec;
+  if (choice.FileName.empty() || !std::filesystem::is_regular_file(choice.FileName, ec))
+    return AnnouncementError{AnnouncementField::FileName, kMsgFileNotFound};
+  if (!choice.PlayOnInput) {
+    const std::optional<std::int32_t> delay = ReadLooseInt32(choice.Delay);
+    if (!delay || *delay < 0 || *delay > kMaxDelayMs)
+      return AnnouncementError{AnnouncementField::Delay, kMsgDelayTooLong};
+  }
+  return std::nullopt;
+}
+
+void StoreAnnouncement(const AnnouncementChoice& choice, TSingleFile& record) {
+  record.FileName = choice.FileName;
+  record.PlayOn = choice.PlayOnInput ? 1 : 0;
+  record.DelayStart = static_cast<std::uint8_t>(choice.DelayStart >= 0 && choice.DelayStart <= 2 ? choice.DelayStart : 3);
+  record.SharedFileType = choice.SharedNext ? 1 : (choice.SharedClose ? 2 : 0);
+  record.DelayLen = ReadLooseInt32(choice.Delay).value_or(0);
+  record.InNum = static_cast<std::uint8_t>(choice.Input);
+  record.InState = static_cast<std::uint8_t>(choice.InputState);
+  record.SharedFileIdx =
+      choice.SharedFile >= 0 && choice.SharedFile < kNoSharedFile ? static_cast<std::uint8_t>(choice.SharedFile)
+                                                                   : kNoSharedFile;
+}
+
+} // namespace kx
