@@ -11,6 +11,7 @@
 #include "app/AppPaths.h"
 #include "ui/AboutForm.h"
 #include "ui/ExportForm.h"
+#include "ui/FileEditForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
 #include "ui/StationForm.h"
@@ -332,6 +333,7 @@ void TMainForm::EditRouteClick() {
   editor.OpenWorkRoute(project_.CurrentRoute());
   editor.StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyStationForm, text); };
   editor.PickPoint = PickPoint;
+  editor.FileEditForm = fileEditForm_;
   routeList_->CloseCellEditor();
   if (!settings_.StationFormText().empty())
     editor.ApplyGeometry(settings_.StationFormText());
@@ -340,6 +342,12 @@ void TMainForm::EditRouteClick() {
   project_.ReplaceRoute(editor.Route());
   FillRouteList();
   UpdateControls();
+}
+
+void TMainForm::SetFileEditForm(TFileEditForm* form) {
+  fileEditForm_ = form;
+  form->GeometrySource = [this] { return settings_.FileEditFormText(); };
+  form->StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyFileEditForm, text); };
 }
 
 void TMainForm::tbFlashExportClick() {

@@ -18,6 +18,7 @@ namespace kx {
 
 class RouteGrid;
 class TExportForm;
+class TFileEditForm;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
@@ -39,6 +40,8 @@ public:
   ProjectOperations& Project() { return project_; }
   // The long-lived export wizard, created after this window.
   void SetExportForm(TExportForm* form) { exportForm_ = form; }
+  // The long-lived announcement dialog; its layout lives in our settings.
+  void SetFileEditForm(TFileEditForm* form);
   // Opens the point picker for the route editor's point buttons.
   std::function<std::optional<PickedPoint>(PointFileKind)> PickPoint;
   AppSettings& Settings() { return settings_; }
@@ -87,6 +90,7 @@ private:
   ProjectOperations project_;
   bool shown_ = false;
   TExportForm* exportForm_ = nullptr;
+  TFileEditForm* fileEditForm_ = nullptr;
 
   QToolBar* toolBar_ = nullptr;
   QToolButton* tbSaveProject_ = nullptr;

@@ -22,7 +22,9 @@
 
 #include "app/LayoutText.h"
 #include "project/ErrorReporter.h"
+#include "project/Announcements.h"
 #include "ui/ErrorHint.h"
+#include "ui/FileEditForm.h"
 #include "ui/QtText.h"
 #include "ui/StationGrid.h"
 #include "ui/ToolImages.h"
@@ -59,6 +61,7 @@ QLineEdit* AddField(QFormLayout* form, const char* name, const char* label) {
 } // namespace
 
 TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+  // (the announcement dialog, when the editor makes its own, lives as long as it)
   setObjectName(QStringLiteral("StationForm"));
   setMinimumSize(600, 500);
   BuildWindow();
@@ -168,9 +171,29 @@ void TStationForm::BuildWindow() {
     new QVBoxLayout(page);
     PageControl_->addTab(page, QString::fromUtf8(title));
   }
+  auto* filesBar = new QToolBar(PageControl_->widget(2));
+  filesBar->setObjectName(QStringLiteral("lvFilesToolBar"));
+  filesBar->setIconSize(QSize(20, 20));
+  lvFilesToolBar_ = filesBar;
+  tbAddFile_ = AddToolButton(filesBar, "tbAddFile", QString(), QString(), 4);
+  tbEditFile_ = AddToolButton(filesBar, "tbEditFile", QString(), QString(), 6);
+  tbDeleteFile_ = AddToolButton(filesBar, "tbDeleteFile", QString(), QString(), 7);
+  filesBar->addSeparator();
+  tbFileMoveUp_ = AddToolButton(filesBar, "tbFileMoveUp", QString(), QString(), 9);
+  tbFileMoveDown_ = AddToolButton(filesBar, "tbFileMoveDown", QString(), QString(), 10);
+  // The bar shows no tooltips; its hints stay for assistive tools.
+  tbAddFile_->setAccessibleName(QStringLiteral("Добавить файл"));
+  tbDeleteFile_->setAccessibleName(QStringLiteral("Удалить файл"));
+  tbFileMoveUp_->setAccessibleName(QStringLiteral("Переместить вверх"));
+  tbFileMoveDown_->setAccessibleName(QStringLiteral("Переместить вниз"));
+  PageControl_->widget(2)->layout()->addWidget(filesBar);
   lvFilesGrid_ = new QTreeWidget(PageControl_->widget(2));
   lvFilesGrid_->setObjectName(QStringLiteral("lvFilesGrid"));
   lvFilesGrid_->setRootIsDecorated(false);
+  lvFilesGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvFilesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvFilesGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvFilesGrid_->header()->setMinimumSectionSize(20);
   lvFilesGrid_->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Объявление"), QStringLiteral("Воспроизводить")});
   lvFilesGrid_->setColumnWidth(0, 30);
   lvFilesGrid_->setColumnWidth(1, 230);
@@ -204,6 +227,14 @@ void TStationForm::BuildWindow() {
   connect(StationGrid_, &StationGrid::DeleteRequested, this, &TStationForm::tbDeleteStationClick);
   connect(StationGrid_, &StationGrid::InsertRequested, this, &TStationForm::tbAddStationClick);
   StationGrid_->SelectCell = [this](int row, int column) { return StationGridSelectCell(row, column); };
+  connect(tbAddFile_, &QToolButton::clicked, this, &TStationForm::tbAddFileClick);
+  connect(tbEditFile_, &QToolButton::clicked, this, &TStationForm::tbEditFileClick);
+  connect(tbDeleteFile_, &QToolButton::clicked, this, &TStationForm::tbDeleteFileClick);
+  connect(tbFileMoveUp_, &QToolButton::clicked, this, &TStationForm::tbFileMoveUpClick);
+  connect(tbFileMoveDown_, &QToolButton::clicked, this, &TStationForm::tbFileMoveDownClick);
+  connect(lvFilesGrid_, &QTreeWidget::itemSelectionChanged, this, &TStationForm::lvFilesGridSelectItem);
+  connect(lvFilesGrid_, &QTreeWidget::itemDoubleClicked, this, [this] { tbEditFileClick(); });
+  connect(PageControl_, &QTabWidget::currentChanged, this, &TStationForm::PageControlChange);
   connect(DirectionPage_, &QTabWidget::currentChanged, this, [this](int index) {
     if (DirectionPageChanging(index))
       DirectionPageChange();
@@ -310,6 +341,9 @@ void TStationForm::ClearStationFields() {
   edRadiusFwd_->setText(QStringLiteral("50"));
   edAzimutFwd_->setText(QStringLiteral("0"));
   edDeltaAzFwd_->setText(QStringLiteral("0"));
+  tbDeleteFile_->setEnabled(false);
+  tbFileMoveUp_->setEnabled(false);
+  tbFileMoveDown_->setEnabled(false);
 }
 
 void TStationForm::ShowStation(int row) {
@@ -328,6 +362,7 @@ void TStationForm::ShowStation(int row) {
   edRadiusFwd_->setText(ToQ(texts.Radius));
   edAzimutFwd_->setText(ToQ(texts.Azimut));
   edDeltaAzFwd_->setText(ToQ(texts.DeltaAzimut));
+  FillFilesGrid(row);
 }
 
 StationFieldTexts TStationForm::FieldTexts() const {
@@ -362,6 +397,7 @@ void TStationForm::StoreStation(int row) {
   if (StationType_->checkedId() >= 0)
     station.StationType = static_cast<std::uint8_t>(StationType_->checkedId());
   StoreStationTexts(FieldTexts(), station);
+  StoreFileList(row);
 }
 
 bool TStationForm::CommitStation() {
@@ -496,6 +532,162 @@ void TStationForm::btnOkClick() {
   StoreStation(CurrentRow());
   work_.StoreWorkRoute(rbRingRoute_->isChecked(), cbRouteControl_->isChecked());
   accept();
+}
+
+bool TStationForm::AnnouncementPageShowing() const { return shownPage_ == 2 || shownPage_ == 3; }
+
+void TStationForm::PageControlChange(int page) {
+  // Leaving an announcement page keeps its rows in their records.
+  StoreFileList(CurrentRow());
+  shownPage_ = page;
+  if (!AnnouncementPageShowing())
+    return;
+  QLayout* layout = PageControl_->widget(page)->layout();
+  layout->addWidget(lvFilesToolBar_);
+  layout->addWidget(lvFilesGrid_);
+  FillFilesGrid(CurrentRow());
+  if (SelectedFileRow() >= 0)
+    lvFilesGrid_->setFocus();
+}
+
+void TStationForm::FillFilesGrid(int station) {
+  const QSignalBlocker blocker(lvFilesGrid_);
+  lvFilesGrid_->clear();
+  fileRows_.clear();
+  if (shownPage_ == 2 && station >= 0 && station < stations_.Count()) {
+    for (const TSingleFile& file : stations_.Stations()[static_cast<std::size_t>(station)].Files)
+      AddFileItem(file);
+  } else if (shownPage_ == 3) {
+    for (const TSingleFile& file : work_.SharedFileList)
+      AddFileItem(file);
+  }
+  lvFilesGridSelectItem();
+}
+
+void TStationForm::StoreFileList(int station) {
+  if (shownPage_ == 2 && station >= 0 && station < stations_.Count())
+    stations_.Stations()[static_cast<std::size_t>(station)].Files = fileRows_;
+  else if (shownPage_ == 3)
+    work_.SharedFileList = fileRows_;
+}
+
+void TStationForm::AddFileItem(const TSingleFile& record) {
+  InsertFileItem(record, static_cast<int>(fileRows_.size()));
+}
+
+void TStationForm::InsertFileItem(const TSingleFile& record, int position) {
+  if (position < 0 || position > static_cast<int>(fileRows_.size()))
+    return;
+  fileRows_.insert(fileRows_.begin() + position, record);
+  auto* item = new QTreeWidgetItem({QString::number(position + 1), ToQ(record.FileName),
+                                    ToQ(PlayDescription(record))});
+  lvFilesGrid_->insertTopLevelItem(position, item);
+  RenumberFileItems();
+  SelectFileRow(position);
+}
+
+void TStationForm::UpdateFileItem(const TSingleFile& record) {
+  const int row = SelectedFileRow();
+  if (row < 0)
+    return;
+  fileRows_[static_cast<std::size_t>(row)] = record;
+  QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row);
+  item->setText(1, ToQ(record.FileName));
+  item->setText(2, ToQ(PlayDescription(record)));
+  SelectFileRow(row);
+}
+
+void TStationForm::RenumberFileItems() {
+  for (int i = 0; i < lvFilesGrid_->topLevelItemCount(); ++i)
+    lvFilesGrid_->topLevelItem(i)->setText(0, QString::number(i + 1));
+}
+
+int TStationForm::SelectedFileRow() const {
+  const QList<QTreeWidgetItem*> selected = lvFilesGrid_->selectedItems();
+  return selected.isEmpty() ? -1 : lvFilesGrid_->indexOfTopLevelItem(selected.first());
+}
+
+void TStationForm::SelectFileRow(int row) {
+  if (QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row)) {
+    lvFilesGrid_->setCurrentItem(item);
+    item->setSelected(true);
+  }
+  lvFilesGridSelectItem();
+}
+
+void TStationForm::lvFilesGridSelectItem() {
+  const int row = SelectedFileRow();
+  const int count = static_cast<int>(fileRows_.size());
+  tbEditFile_->setEnabled(row >= 0);
+  tbDeleteFile_->setEnabled(row >= 0);
+  tbFileMoveUp_->setEnabled(row > 0);
+  tbFileMoveDown_->setEnabled(row >= 0 && row < count - 1);
+}
+
+TFileEditForm& TStationForm::Dialog() {
+  if (FileEditForm)
+    return *FileEditForm;
+  if (!ownDialog_)
+    ownDialog_ = std::make_unique<TFileEditForm>(prompts_, this);
+  return *ownDialog_;
+}
+
+bool TStationForm::EditFile(TSingleFile& record, bool add) {
+  TFileEditForm& dialog = Dialog();
+  const bool shared = shownPage_ == 3;
+  if (add)
+    dialog.PrepareAdd(work_.SharedFileList, shared);
+  else
+    dialog.PrepareEdit(record, work_.SharedFileList, shared);
+  dialog.ShowFieldError = [this](QWidget* field, const QString& message) {
+    if (field->isEnabled())
+      field->setFocus();
+    hint_->ShowAt(field, message);
+  };
+  dialog.HideFieldError = [this] { hint_->HideHint(); };
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (accepted && add)
+    record = dialog.Result();
+  return accepted;
+}
+
+void TStationForm::tbAddFileClick() {
+  TSingleFile record;
+  if (EditFile(record, true))
+    AddFileItem(record);
+}
+
+void TStationForm::tbEditFileClick() {
+  const int row = SelectedFileRow();
+  if (row < 0)
+    return;
+  TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
+  if (EditFile(record, false))
+    UpdateFileItem(record);
+}
+
+void TStationForm::tbDeleteFileClick() {
+  const int row = SelectedFileRow();
+  if (row < 0)
+    return;
+  fileRows_.erase(fileRows_.begin() + row);
+  delete lvFilesGrid_->takeTopLevelItem(row);
+  RenumberFileItems();
+  if (!fileRows_.empty())
+    SelectFileRow(std::min(row, static_cast<int>(fileRows_.size()) - 1));
+  else
+    lvFilesGridSelectItem();
+}
+
+void TStationForm::MoveFileItem(int delta) {
+  const int row = SelectedFileRow();
+  const int target = row + delta;
+  if (row < 0 || target < 0 || target >= static_cast<int>(fileRows_.size()))
+    return;
+  const TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
+  fileRows_.erase(fileRows_.begin() + row);
+  delete lvFilesGrid_->takeTopLevelItem(row);
+  InsertFileItem(record, target);
 }
 
 void TStationForm::ApplyGeometry(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,7 @@ namespace kx {
 
 class ErrorHint;
 class StationGrid;
+class TFileEditForm;
 class UserPrompts;
 
 // Kinds of point file the point buttons open.
@@ -57,6 +59,8 @@ public:
   std::string GeometryText() const;
 
   PointPicker PickPoint;         // opens the point picker; unset: nothing happens
+  // The program's announcement dialog; unset: the editor makes its own.
+  TFileEditForm* FileEditForm = nullptr;
   GeometryStore StoreGeometry;   // hands a changed layout to the settings at destruction
 
   // The edited route, valid after a Save.
@@ -78,6 +82,21 @@ public:
   void tbStationUpClick() { MoveStation(-1); }
   void tbStationDownClick() { MoveStation(+1); }
   void tbCopyDirectionClick();
+
+  // The announcement list of pages 2 and 3: its rows are the working copy of
+  // the current station's announcements or of the shared ones.
+  void FillFilesGrid(int station);
+  void StoreFileList(int station);
+  void AddFileItem(const TSingleFile& record);
+  void InsertFileItem(const TSingleFile& record, int position);
+  void UpdateFileItem(const TSingleFile& record);
+  void RenumberFileItems();
+  void tbAddFileClick();
+  void tbEditFileClick();
+  void tbDeleteFileClick();
+  void tbFileMoveUpClick() { MoveFileItem(-1); }
+  void tbFileMoveDownClick() { MoveFileItem(+1); }
+  const FileList& FileRows() const { return fileRows_; }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -101,6 +120,14 @@ private:
   bool DirectionPageChanging(int index);
   void DirectionPageChange();
   void PickPointClick(PointFileKind kind);
+  void PageControlChange(int page);
+  bool AnnouncementPageShowing() const;
+  int SelectedFileRow() const;
+  void SelectFileRow(int row);
+  void lvFilesGridSelectItem();
+  void MoveFileItem(int delta);
+  bool EditFile(TSingleFile& record, bool add);
+  TFileEditForm& Dialog();
 
   UserPrompts& prompts_;
   TWorkRoute work_;
@@ -130,6 +157,15 @@ private:
   QLineEdit* edAzimutFwd_ = nullptr;
   QLineEdit* edDeltaAzFwd_ = nullptr;
   QTreeWidget* lvFilesGrid_ = nullptr;
+  QWidget* lvFilesToolBar_ = nullptr;
+  QToolButton* tbAddFile_ = nullptr;
+  QToolButton* tbEditFile_ = nullptr;
+  QToolButton* tbDeleteFile_ = nullptr;
+  QToolButton* tbFileMoveUp_ = nullptr;
+  QToolButton* tbFileMoveDown_ = nullptr;
+  FileList fileRows_;
+  int shownPage_ = 0;
+  std::unique_ptr<TFileEditForm> ownDialog_;
   ErrorHint* hint_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "app/AppPaths.h"
 #include "app/SingleInstanceLock.h"
 #include "ui/ExportForm.h"
+#include "ui/FileEditForm.h"
 #include "ui/MainForm.h"
 #include "ui/UserPrompts.h"
 
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     kx::QtUserPrompts prompts;
     // The long-lived windows, in this order.
     kx::TMainForm mainForm(kx::ProgramDir(), prompts);
+    kx::TFileEditForm fileEditForm(prompts, &mainForm);
+    mainForm.SetFileEditForm(&fileEditForm);
     kx::TExportForm exportForm(prompts, kx::SystemVolumes(), kx::SystemFileSystem(), &mainForm);
     mainForm.SetExportForm(&exportForm);
     mainForm.show();

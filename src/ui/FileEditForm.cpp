@@ -1,0 +1,289 @@
+#include "ui/FileEditForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/LayoutText.h"
+#include "ui/QtText.h"
+#include "ui/UserPrompts.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kSharedHeight = 378;
+constexpr int kStationHeight = 332;
+
+QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
+  auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
+  radio->setObjectName(QString::fromLatin1(name));
+  return radio;
+}
+
+// Every control of a group, nested groups and labels included.
+void EnableGroup(QGroupBox* group, bool enabled) {
+  for (QWidget* child : group->findChildren<QWidget*>())
+    child->setEnabled(enabled);
+}
+
+// The delay field lets in digits, Backspace, Ctrl+C and Ctrl+V only.
+bool DelayKeyAllowed(const QKeyEvent* key) {
+  if (key->key() == Qt::Key_Backspace)
+    return true;
+  if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
+    return true;
+  const QString text = key->text();
+  if (text.isEmpty())
+    return true; // caret movement and the like are not characters
+  return text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
+}
+
+} // namespace
+
+TFileEditForm::TFileEditForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+  setObjectName(QStringLiteral("FileEditForm"));
+  setWindowTitle(QStringLiteral("Редактирование объявления"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  BuildWindow();
+  resize(480, kStationHeight);
+}
+
+TFileEditForm::~TFileEditForm() {
+  if (StoreGeometry && shownOnce_)
+    StoreGeometry(GeometryText());
+}
+
+void TFileEditForm::BuildWindow() {
+  auto* layout = new QVBoxLayout(this);
+  auto* fileRow = new QHBoxLayout();
+  fileRow->addWidget(new QLabel(QStringLiteral("Файл объявления"), this));
+  edFileName_ = new QLineEdit(this);
+  edFileName_->setObjectName(QStringLiteral("edFileName"));
+  fileRow->addWidget(edFileName_, 1);
+  auto* btnFileName = new QPushButton(QStringLiteral("..."), this);
+  btnFileName->setObjectName(QStringLiteral("btnFileName"));
+  btnFileName->setAutoDefault(false);
+  btnFileName->setFixedWidth(32);
+  fileRow->addWidget(btnFileName);
+  layout->addLayout(fileRow);
+
+  gbSharedFileType_ = new QGroupBox(QStringLiteral("Тип общего файла"), this);
+  gbSharedFileType_->setObjectName(QStringLiteral("gbSharedFileType"));
+  auto* sharedLayout = new QHBoxLayout(gbSharedFileType_);
+  cbSharedNext_ = new QCheckBox(QStringLiteral("\"Следующая остановка\""), gbSharedFileType_);
+  cbSharedNext_->setObjectName(QStringLiteral("cbSharedNext"));
+  cbSharedClose_ = new QCheckBox(QStringLiteral("Закрытие двери"), gbSharedFileType_);
+  cbSharedClose_->setObjectName(QStringLiteral("cbSharedClose"));
+  sharedLayout->addWidget(cbSharedNext_);
+  sharedLayout->addWidget(cbSharedClose_);
+  layout->addWidget(gbSharedFileType_);
+  layout->addStretch(1);
+
+  auto* gbFileSettings = new QGroupBox(QStringLiteral("Воспроизвести по событию"), this);
+  gbFileSettings->setObjectName(QStringLiteral("gbFileSettings"));
+  auto* settings = new QVBoxLayout(gbFileSettings);
+  auto* playRow = new QHBoxLayout();
+  rbPlayOnDelay_ = Radio(gbFileSettings, "rbPlayOnDelay", "Воспроизвести по задержке");
+  rbPlayOnInput_ = Radio(gbFileSettings, "rbPlayOnInput", "Воспроизвести по входу");
+  rbPlayOnDelay_->setChecked(true);
+  playRow->addWidget(rbPlayOnDelay_);
+  playRow->addWidget(rbPlayOnInput_);
+  settings->addLayout(playRow);
+  auto* groups = new QHBoxLayout();
+  DelayGroup_ = new QGroupBox(QStringLiteral("Настройки задержки"), gbFileSettings);
+  DelayGroup_->setObjectName(QStringLiteral("DelayGroup"));
+  auto* delay = new QVBoxLayout(DelayGroup_);
+  const char* const delayNames[4][2] = {{"rbInStation", "От входа в зону остановки"},
+                                        {"rbPrevFile", "От предыдущего объявления"},
+                                        {"rbOutStation", "От выхода из зоны остановки"},
+                                        {"rbSharedFile", "От общего объявления:"}};
+  for (int i = 0; i < 4; ++i) {
+    delayButtons_[i] = Radio(DelayGroup_, delayNames[i][0], delayNames[i][1]);
+    delay->addWidget(delayButtons_[i]);
+    connect(delayButtons_[i], &QRadioButton::clicked, this,
+            [this] { cbSharedFile_->setEnabled(delayButtons_[3]->isChecked()); });
+  }
+  delayButtons_[0]->setChecked(true);
+  cbSharedFile_ = new QComboBox(DelayGroup_);
+  cbSharedFile_->setObjectName(QStringLiteral("cbSharedFile"));
+  cbSharedFile_->setEnabled(false);
+  delay->addWidget(cbSharedFile_);
+  delay->addWidget(new QLabel(QStringLiteral("Задержка (мс)"), DelayGroup_));
+  edPlayDelay_ = new QLineEdit(QStringLiteral("0"), DelayGroup_);
+  edPlayDelay_->setObjectName(QStringLiteral("edPlayDelay"));
+  edPlayDelay_->installEventFilter(this);
+  delay->addWidget(edPlayDelay_);
+  InputGroup_ = new QGroupBox(QStringLiteral("Настройки входа"), gbFileSettings);
+  InputGroup_->setObjectName(QStringLiteral("InputGroup"));
+  auto* input = new QFormLayout(InputGroup_);
+  cbInput_ = new QComboBox(InputGroup_);
+  cbInput_->setObjectName(QStringLiteral("cbInput"));
+  cbInput_->addItems({QStringLiteral("Вход 1"), QStringLiteral("Вход 2"), QStringLiteral("Вход 3")});
+  cbInState_ = new QComboBox(InputGroup_);
+  cbInState_->setObjectName(QStringLiteral("cbInState"));
+  cbInState_->addItems({QStringLiteral("Замкнут (-)"), QStringLiteral("Разомкнут (+)")});
+  input->addRow(QStringLiteral("Вход:"), cbInput_);
+  input->addRow(QStringLiteral("Момент сработки:"), cbInState_);
+  groups->addWidget(DelayGroup_, 1);
+  groups->addWidget(InputGroup_, 1);
+  settings->addLayout(groups);
+  layout->addWidget(gbFileSettings);
+
+  auto* buttons = new QHBoxLayout();
+  auto* btnOk = new QPushButton(QStringLiteral("ОК"), this);
+  btnOk->setObjectName(QStringLiteral("btnOk"));
+  auto* btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnOk->setAutoDefault(false);
+  btnCancel->setAutoDefault(false);
+  buttons->addStretch(1);
+  buttons->addWidget(btnOk);
+  buttons->addWidget(btnCancel);
+  layout->addLayout(buttons);
+
+  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnFileName, &QPushButton::clicked, this, &TFileEditForm::btnFileNameClick);
+  connect(rbPlayOnDelay_, &QRadioButton::clicked, this, &TFileEditForm::rbPlayOnDelayClick);
+  connect(rbPlayOnInput_, &QRadioButton::clicked, this, &TFileEditForm::rbPlayOnDelayClick);
+  // At most one shared type; both may be clear.
+  connect(cbSharedNext_, &QCheckBox::clicked, this, [this](bool on) {
+    if (on)
+      cbSharedClose_->setChecked(false);
+  });
+  connect(cbSharedClose_, &QCheckBox::clicked, this, [this](bool on) {
+    if (on)
+      cbSharedNext_->setChecked(false);
+  });
+}
+
+void TFileEditForm::FillSharedFileList(const FileList& shared) {
+  cbSharedFile_->clear();
+  for (const TSingleFile& file : shared)
+    cbSharedFile_->addItem(QFileInfo(PathToQ(file.FileName)).fileName());
+  cbSharedFile_->setCurrentIndex(-1);
+}
+
+void TFileEditForm::PrepareAdd(const FileList& shared, bool sharedMode) {
+  FillSharedFileList(shared);
+  addMode_ = true;
+  editedRecord_ = nullptr;
+  edFileName_->clear();
+  edPlayDelay_->setText(QStringLiteral("0"));
+  rbPlayOnDelay_->setChecked(true);
+  delayButtons_[0]->setChecked(true);
+  cbSharedNext_->setChecked(false);
+  cbSharedClose_->setChecked(false);
+  sharedMode_ = sharedMode;
+}
+
+void TFileEditForm::PrepareEdit(TSingleFile& record, const FileList& shared, bool sharedMode) {
+  FillSharedFileList(shared);
+  addMode_ = false;
+  editedRecord_ = &record;
+  edFileName_->setText(ToQ(record.FileName));
+  edPlayDelay_->setText(QString::number(record.DelayLen));
+  (record.PlayOn != 0 ? rbPlayOnInput_ : rbPlayOnDelay_)->setChecked(true);
+  if (record.DelayStart <= 3)
+    delayButtons_[record.DelayStart]->setChecked(true);
+  cbSharedNext_->setChecked(record.SharedFileType == 1);
+  cbSharedClose_->setChecked(record.SharedFileType == 2);
+  cbInput_->setCurrentIndex(record.InNum < cbInput_->count() ? record.InNum : -1);
+  cbInState_->setCurrentIndex(record.InState < cbInState_->count() ? record.InState : -1);
+  cbSharedFile_->setCurrentIndex(record.SharedFileIdx < cbSharedFile_->count() ? record.SharedFileIdx : -1);
+  sharedMode_ = sharedMode;
+}
+
+void TFileEditForm::showEvent(QShowEvent* event) {
+  shownOnce_ = true;
+  LayoutNumbers numbers = ParseLayout(GeometrySource ? GeometrySource() : std::string(), 4);
+  if (numbers.complete)
+    setGeometry(numbers.values[1], numbers.values[0], numbers.values[2], numbers.values[3]);
+  rbPlayOnDelayClick();
+  gbSharedFileType_->setVisible(sharedMode_);
+  const int height = sharedMode_ ? kSharedHeight : kStationHeight;
+  setFixedHeight(height);
+  QDialog::showEvent(event);
+}
+
+void TFileEditForm::rbPlayOnDelayClick() {
+  const bool delay = rbPlayOnDelay_->isChecked();
+  EnableGroup(InputGroup_, !delay);
+  EnableGroup(DelayGroup_, delay);
+  if (delay) {
+    cbSharedFile_->setEnabled(delayButtons_[3]->isChecked());
+    // A shared announcement cannot be timed from a shared announcement.
+    delayButtons_[3]->setEnabled(!sharedMode_);
+  }
+}
+
+void TFileEditForm::btnFileNameClick() {
+  FileDialogSpec spec{QString(), QStringLiteral("MP3 Files (*.mp3)"), QStringLiteral("mp3"),
+                      edFileName_->text()};
+  const QString path = prompts_.OpenFileName(this, spec);
+  if (!path.isEmpty())
+    edFileName_->setText(QFileInfo(path).absoluteFilePath());
+}
+
+AnnouncementChoice TFileEditForm::Choice() const {
+  AnnouncementChoice choice;
+  choice.FileName = PathFromQ(edFileName_->text());
+  choice.PlayOnInput = !rbPlayOnDelay_->isChecked();
+  choice.DelayStart = 3;
+  for (int i = 0; i < 3; ++i)
+    if (delayButtons_[i]->isChecked())
+      choice.DelayStart = i;
+  choice.Delay = FromQ(edPlayDelay_->text());
+  choice.SharedNext = cbSharedNext_->isChecked();
+  choice.SharedClose = cbSharedClose_->isChecked();
+  choice.Input = std::max(cbInput_->currentIndex(), 0);
+  choice.InputState = std::max(cbInState_->currentIndex(), 0);
+  choice.SharedFile = cbSharedFile_->currentIndex();
+  return choice;
+}
+
+void TFileEditForm::done(int result) {
+  if (result == QDialog::Accepted) {
+    const AnnouncementChoice choice = Choice();
+    if (std::optional<AnnouncementError> error = CheckAnnouncement(choice)) {
+      QWidget* field = error->Field == AnnouncementField::FileName ? edFileName_ : edPlayDelay_;
+      field->setFocus();
+      if (ShowFieldError)
+        ShowFieldError(field, QString::fromUtf8(error->Message));
+      return; // stays open with the user's entries
+    }
+    TSingleFile& record = addMode_ || !editedRecord_ ? result_ : *editedRecord_;
+    StoreAnnouncement(choice, record);
+    result_ = record;
+  }
+  if (HideFieldError)
+    HideFieldError();
+  if (StoreGeometry)
+    StoreGeometry(GeometryText());
+  QDialog::done(result);
+}
+
+bool TFileEditForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edPlayDelay_ && event->type() == QEvent::KeyPress &&
+      !DelayKeyAllowed(static_cast<QKeyEvent*>(event)))
+    return true; // swallowed without a sound
+  return QDialog::eventFilter(watched, event);
+}
+
+std::string TFileEditForm::GeometryText() const {
+  const QRect frame = geometry();
+  return FormatLayout({frame.y(), frame.x(), frame.width(), frame.height()});
+}
+
+} // namespace kx

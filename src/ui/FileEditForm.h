@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "project/Announcements.h"
+#include "project/RouteRecords.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace kx {
+
+class UserPrompts;
+
+// The announcement dialog: one announcement's MP3 file and the condition on
+// which it plays. One dialog serves the whole run; each use prepares it anew.
+class TFileEditForm : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit TFileEditForm(UserPrompts& prompts, QWidget* parent = nullptr);
+  ~TFileEditForm() override;
+
+  // Where errors are shown (the route editor's hint) and where the record
+  // goes on acceptance; set by the route editor before each use.
+  std::function<void(QWidget* field, const QString& message)> ShowFieldError;
+  std::function<void()> HideFieldError;
+  // The layout kept in the settings: read at every showing, handed back after
+  // every allowed close (the settings write it only when it changed).
+  std::function<std::string()> GeometrySource;
+  std::function<void(const std::string& text)> StoreGeometry;
+
+  // For a new record: the shared announcements the delay may count from.
+  void PrepareAdd(const FileList& shared, bool sharedMode);
+  // For an existing record, changed in place on acceptance.
+  void PrepareEdit(TSingleFile& record, const FileList& shared, bool sharedMode);
+
+  // The record made or changed by the last acceptance.
+  const TSingleFile& Result() const { return result_; }
+  bool AddMode() const { return addMode_; }
+
+  void rbPlayOnDelayClick();
+  void btnFileNameClick();
+  void done(int result) override;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildWindow();
+  void FillSharedFileList(const FileList& shared);
+  AnnouncementChoice Choice() const;
+  std::string GeometryText() const;
+
+  UserPrompts& prompts_;
+  bool addMode_ = true;
+  bool sharedMode_ = false;
+  TSingleFile* editedRecord_ = nullptr;
+  TSingleFile result_;
+  bool shownOnce_ = false;
+
+  QLineEdit* edFileName_ = nullptr;
+  QGroupBox* gbSharedFileType_ = nullptr;
+  QCheckBox* cbSharedNext_ = nullptr;
+  QCheckBox* cbSharedClose_ = nullptr;
+  QRadioButton* rbPlayOnDelay_ = nullptr;
+  QRadioButton* rbPlayOnInput_ = nullptr;
+  QGroupBox* DelayGroup_ = nullptr;
+  QRadioButton* delayButtons_[4] = {};
+  QComboBox* cbSharedFile_ = nullptr;
+  QLineEdit* edPlayDelay_ = nullptr;
+  QGroupBox* InputGroup_ = nullptr;
+  QComboBox* cbInput_ = nullptr;
+  QComboBox* cbInState_ = nullptr;
+};
+
+} // namespace kx
