@@ -89,8 +89,8 @@ std::int64_t FixedValue(CoordinateParts parts) {
   const std::size_t copied = parts.Fraction.copy(fraction, kFractionDigits);
   std::fill(fraction + copied, fraction + kFractionDigits, '0');
   const std::int64_t whole = ReadLooseInt32(parts.Integer).value_or(0);
-  const std::int64_t value =
-      (whole < 0 ? -whole : whole) * 100000 + ReadLooseInt32({fraction, kFractionDigits}).value_or(0);
+  const std::int64_t value = (whole < 0 ? -whole : whole) * 100000 +
+                             ReadLooseInt32({fraction, kFractionDigits}).value_or(0);
   std::string_view sign = parts.Integer;
   while (!sign.empty() && IsXmlSpace(sign.front()))
     sign.remove_prefix(1);

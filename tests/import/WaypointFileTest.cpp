@@ -77,7 +77,7 @@ TEST(WaypointFile, SkipsLinesThatAreNotWaypoints) {
                                       "3,Too far north,90.5,37.5\r\n"
                                       "4,Too far east,55.5,180.000001\r\n"
                                       "5,Infinite,inf,37.5\r\n"
-                                   "5,Two signs,+-55.5,37.5\r\n"
+                                      "5,Two signs,+-55.5,37.5\r\n"
                                       "6,No latitude,,37.5\r\n"
                                       "8,  Padded\t, +55.5 ,\t-37.5\t,more,fields\n"
                                       "9,,-90,180\n"
