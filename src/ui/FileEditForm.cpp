@@ -66,6 +66,7 @@ TFileEditForm::~TFileEditForm() {
 
 void TFileEditForm::BuildWindow() {
   auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
   auto* fileRow = new QHBoxLayout();
   fileRow->addWidget(new QLabel(QStringLiteral("Файл объявления"), this));
   edFileName_ = new QLineEdit(this);
@@ -81,6 +82,7 @@ void TFileEditForm::BuildWindow() {
   gbSharedFileType_ = new QGroupBox(QStringLiteral("Тип общего файла"), this);
   gbSharedFileType_->setObjectName(QStringLiteral("gbSharedFileType"));
   auto* sharedLayout = new QHBoxLayout(gbSharedFileType_);
+  sharedLayout->setContentsMargins(6, 2, 6, 2);
   cbSharedNext_ = new QCheckBox(QStringLiteral("\"Следующая остановка\""), gbSharedFileType_);
   cbSharedNext_->setObjectName(QStringLiteral("cbSharedNext"));
   cbSharedClose_ = new QCheckBox(QStringLiteral("Закрытие двери"), gbSharedFileType_);
@@ -93,6 +95,8 @@ void TFileEditForm::BuildWindow() {
   auto* gbFileSettings = new QGroupBox(QStringLiteral("Воспроизвести по событию"), this);
   gbFileSettings->setObjectName(QStringLiteral("gbFileSettings"));
   auto* settings = new QVBoxLayout(gbFileSettings);
+  settings->setSpacing(4);
+  settings->setContentsMargins(6, 4, 6, 4);
   auto* playRow = new QHBoxLayout();
   rbPlayOnDelay_ = Radio(gbFileSettings, "rbPlayOnDelay", "Воспроизвести по задержке");
   rbPlayOnInput_ = Radio(gbFileSettings, "rbPlayOnInput", "Воспроизвести по входу");
@@ -104,6 +108,8 @@ void TFileEditForm::BuildWindow() {
   DelayGroup_ = new QGroupBox(QStringLiteral("Настройки задержки"), gbFileSettings);
   DelayGroup_->setObjectName(QStringLiteral("DelayGroup"));
   auto* delay = new QVBoxLayout(DelayGroup_);
+  delay->setSpacing(2);
+  delay->setContentsMargins(6, 4, 6, 4);
   const char* const delayNames[4][2] = {{"rbInStation", "От входа в зону остановки"},
                                         {"rbPrevFile", "От предыдущего объявления"},
                                         {"rbOutStation", "От выхода из зоны остановки"},

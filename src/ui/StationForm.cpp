@@ -34,7 +34,7 @@ namespace kx {
 
 namespace {
 
-constexpr int kCoordinatesPage = 1;
+constexpr int kFirstWidth = 840, kFirstHeight = 587;
 constexpr int kNumberSectionMin = 30, kNumberSectionMax = 150, kNameSectionMin = 80;
 const int kFileColumnMin[3] = {20, 100, 50};
 
@@ -65,7 +65,9 @@ TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent) : QDialog(pare
   setObjectName(QStringLiteral("StationForm"));
   setMinimumSize(600, 500);
   BuildWindow();
-  resize(694, 587);
+  // Wider than the classic 694 pixels: the Russian tab captions need the room
+  // in the desktop's usual fonts.
+  resize(kFirstWidth, kFirstHeight);
   hint_ = new ErrorHint(this);
   StationGrid_->installEventFilter(this);
   PageControl_->tabBar()->installEventFilter(this);
@@ -202,6 +204,7 @@ void TStationForm::BuildWindow() {
   splitter_->addWidget(DirectionPage_);
   splitter_->addWidget(PageControl_);
   splitter_->setChildrenCollapsible(false);
+  splitter_->setSizes({360, 460});
   layout->addWidget(splitter_, 1);
 
   auto* buttons = new QHBoxLayout();

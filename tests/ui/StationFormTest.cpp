@@ -253,7 +253,7 @@ TEST_F(StationFormTest, LayoutIsAppliedOnlyWhole) {
 
   storedGeometry.clear();
   Open(kRoute, "10,20,700,600,360");
-  EXPECT_EQ(form->size(), QSize(694, 587));
+  EXPECT_EQ(form->size(), QSize(840, 587));
   form.reset();
   EXPECT_EQ(storedGeometry.size(), 1u); // nothing applied: always handed back
 }
