@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/LayoutText.h"
+#include "ui/DialogButtons.h"
 #include "ui/QtText.h"
 #include "ui/UserPrompts.h"
 
@@ -146,20 +147,10 @@ void TFileEditForm::BuildWindow() {
   settings->addLayout(groups);
   layout->addWidget(gbFileSettings);
 
-  auto* buttons = new QHBoxLayout();
-  auto* btnOk = new QPushButton(QStringLiteral("ОК"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  auto* btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnOk->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("ОК"));
 
-  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.Ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnFileName, &QPushButton::clicked, this, &TFileEditForm::btnFileNameClick);
   connect(rbPlayOnDelay_, &QRadioButton::clicked, this, &TFileEditForm::rbPlayOnDelayClick);
   connect(rbPlayOnInput_, &QRadioButton::clicked, this, &TFileEditForm::rbPlayOnDelayClick);

@@ -23,6 +23,7 @@
 #include "app/LayoutText.h"
 #include "project/ErrorReporter.h"
 #include "project/Announcements.h"
+#include "ui/DialogButtons.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
 #include "ui/QtText.h"
@@ -207,20 +208,10 @@ void TStationForm::BuildWindow() {
   splitter_->setSizes({360, 460});
   layout->addWidget(splitter_, 1);
 
-  auto* buttons = new QHBoxLayout();
-  auto* btnOk = new QPushButton(QStringLiteral("Сохранить"), this);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  auto* btnCancel = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnOk->setAutoDefault(false);
-  btnCancel->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk);
-  buttons->addWidget(btnCancel);
-  layout->addLayout(buttons);
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("Сохранить"));
 
-  connect(btnOk, &QPushButton::clicked, this, &TStationForm::btnOkClick);
-  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.Ok, &QPushButton::clicked, this, &TStationForm::btnOkClick);
+  connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(tbAddStation_, &QToolButton::clicked, this, &TStationForm::tbAddStationClick);
   connect(tbCloneStation_, &QToolButton::clicked, this, &TStationForm::tbCloneStationClick);
   connect(tbDeleteStation_, &QToolButton::clicked, this, &TStationForm::tbDeleteStationClick);
