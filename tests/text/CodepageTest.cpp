@@ -37,6 +37,8 @@ TEST(Collation, IgnoresCaseButNotLetters) {
   EXPECT_LT(CompareTextNoCase("абв", "Где"), 0);
   EXPECT_GT(CompareTextNoCase("b", "A"), 0);
   EXPECT_NE(CompareTextNoCase("е", "ё"), 0);
+  EXPECT_EQ(CompareTextNoCase("abc", "ABC"), 0);
+  EXPECT_LT(CompareTextNoCase("abc", "Bcd"), 0);
 }
 
 } // namespace
