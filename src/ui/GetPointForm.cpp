@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/AppPaths.h"
 #include "app/IniFile.h"
@@ -45,7 +47,9 @@ QString DialogFilter(PickerMode mode) {
   return QStringLiteral("Все файлы (*)");
 }
 
-std::size_t ModeIndex(PickerMode mode) { return static_cast<std::size_t>(mode) - 1; }
+std::size_t ModeIndex(PickerMode mode) {
+  return static_cast<std::size_t>(mode) - 1;
+}
 
 } // namespace
 
@@ -134,9 +138,13 @@ void TGetPointForm::BuildWindow() {
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::string& TGetPointForm::LastFile(PickerMode mode) { return lastFiles_[ModeIndex(mode)]; }
+std::string& TGetPointForm::LastFile(PickerMode mode) {
+  return lastFiles_[ModeIndex(mode)];
+}
 
-bool& TGetPointForm::Loaded(PickerMode mode) { return loaded_[ModeIndex(mode)]; }
+bool& TGetPointForm::Loaded(PickerMode mode) {
+  return loaded_[ModeIndex(mode)];
+}
 
 void TGetPointForm::LoadPickerSettings() {
   const IniFile ini = IniFile::Load(settingsPath_);
@@ -211,8 +219,8 @@ void TGetPointForm::OpenFor(PickerMode mode) {
 
 void TGetPointForm::btnOpenClick() {
   if (mode_ != PickerMode::None) {
-    const QString chosen =
-        prompts_.OpenFileName(this, {QString(), DialogFilter(mode_), QString(), PathToQ(LastFile(mode_))});
+    const QString chosen = prompts_.OpenFileName(
+        this, {QString(), DialogFilter(mode_), QString(), PathToQ(LastFile(mode_))});
     if (!chosen.isEmpty()) {
       const std::string file = PathFromQ(chosen);
       if (mode_ == PickerMode::Waypoints) {
@@ -288,8 +296,8 @@ bool TGetPointForm::FormCloseQuery(int result) {
   if (result == Accepted) {
     const QList<QTreeWidgetItem*> selected = lvPoints_->selectedItems();
     if (selected.isEmpty()) {
-      prompts_.Message(this, QString::fromUtf8(kPointPickerTitle), QString::fromUtf8(kMsgChoosePoint),
-                       MessageIcon::Error);
+      prompts_.Message(this, QString::fromUtf8(kPointPickerTitle),
+                       QString::fromUtf8(kMsgChoosePoint), MessageIcon::Error);
       return false;
     }
     const QTreeWidgetItem* row = selected.constFirst();

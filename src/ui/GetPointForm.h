@@ -4,10 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "import/MessageSink.h"
-#include "import/PointRow.h"
 
 class QLabel;
 class QLineEdit;
