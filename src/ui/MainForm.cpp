@@ -12,6 +12,7 @@
 #include "ui/AboutForm.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
+#include "ui/GetPointForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
 #include "ui/StationForm.h"
@@ -201,6 +202,8 @@ void TMainForm::FormShow() {
   CreateCacheFolder(programDir_);
   settings_.Read();
   ApplyGeometry();
+  if (pointPicker_)
+    pointPicker_->LoadPickerSettings();
   if (!settings_.LastProject().empty())
     project_.LoadProject(settings_.LastProject());
   project_.Modified = false;
@@ -332,7 +335,7 @@ void TMainForm::EditRouteClick() {
   TStationForm editor(prompts_, this);
   editor.OpenWorkRoute(project_.CurrentRoute());
   editor.StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyStationForm, text); };
-  editor.PickPoint = PickPoint;
+  editor.PickPoint = [this](PointFileKind kind) { return PickPoint(kind); };
   editor.FileEditForm = fileEditForm_;
   routeList_->CloseCellEditor();
   if (!settings_.StationFormText().empty())
@@ -348,6 +351,26 @@ void TMainForm::SetFileEditForm(TFileEditForm* form) {
   fileEditForm_ = form;
   form->GeometrySource = [this] { return settings_.FileEditFormText(); };
   form->StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyFileEditForm, text); };
+}
+
+std::optional<PickedPoint> TMainForm::PickPoint(PointFileKind kind) {
+  if (!pointPicker_)
+    return std::nullopt;
+  switch (kind) {
+  case PointFileKind::CheckPoint:
+    pointPicker_->OpenForCheckPoints();
+    break;
+  case PointFileKind::Waypoint:
+    pointPicker_->OpenForWaypoints();
+    break;
+  case PointFileKind::Kml:
+    pointPicker_->OpenForKml();
+    break;
+  }
+  if (pointPicker_->exec() != QDialog::Accepted)
+    return std::nullopt;
+  return PickedPoint{pointPicker_->SelectedLatitude(), pointPicker_->SelectedLongitude(),
+                     std::to_string(pointPicker_->SelectedRadius())};
 }
 
 void TMainForm::tbFlashExportClick() {

@@ -19,6 +19,7 @@ namespace kx {
 class RouteGrid;
 class TExportForm;
 class TFileEditForm;
+class TGetPointForm;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
@@ -42,8 +43,10 @@ public:
   void SetExportForm(TExportForm* form) { exportForm_ = form; }
   // The long-lived announcement dialog; its layout lives in our settings.
   void SetFileEditForm(TFileEditForm* form);
-  // Opens the point picker for the route editor's point buttons.
-  std::function<std::optional<PickedPoint>(PointFileKind)> PickPoint;
+  // The long-lived point picker behind the route editor's point buttons; it
+  // reads its settings at this window's first show.
+  void SetPointPicker(TGetPointForm* picker) { pointPicker_ = picker; }
+  std::optional<PickedPoint> PickPoint(PointFileKind kind);
   AppSettings& Settings() { return settings_; }
   UserPrompts& Prompts() { return prompts_; }
 
@@ -91,6 +94,7 @@ private:
   bool shown_ = false;
   TExportForm* exportForm_ = nullptr;
   TFileEditForm* fileEditForm_ = nullptr;
+  TGetPointForm* pointPicker_ = nullptr;
 
   QToolBar* toolBar_ = nullptr;
   QToolButton* tbSaveProject_ = nullptr;

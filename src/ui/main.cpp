@@ -6,6 +6,7 @@
 #include "app/SingleInstanceLock.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
+#include "ui/GetPointForm.h"
 #include "ui/MainForm.h"
 #include "ui/UserPrompts.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[]) {
     mainForm.SetFileEditForm(&fileEditForm);
     kx::TExportForm exportForm(prompts, kx::SystemVolumes(), kx::SystemFileSystem(), &mainForm);
     mainForm.SetExportForm(&exportForm);
+    kx::TGetPointForm pointPicker(prompts, mainForm.Settings().Path(), &mainForm);
+    mainForm.SetPointPicker(&pointPicker);
     mainForm.show();
     return app.exec();
   } catch (const std::exception& e) {
