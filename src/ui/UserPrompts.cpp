@@ -24,8 +24,9 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
 QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent, spec.title, spec.startPath, spec.filter);
   dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                     : QFileDialog::ExistingFile);
+  // Open dialogs take typed names of files that do not exist too: the
+  // command that asked reports the missing file in its own words.
+  dialog.setFileMode(QFileDialog::AnyFile);
   if (!spec.defaultSuffix.isEmpty())
     dialog.setDefaultSuffix(spec.defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

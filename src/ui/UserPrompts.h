@@ -28,7 +28,8 @@ public:
   // Yes/No/Cancel (or Yes/No when `withCancel` is false), warning icon.
   virtual Answer Ask(QWidget* parent, const QString& caption, const QString& text,
                      bool withCancel) = 0;
-  // Empty when the user cancels. Save dialogs ask before overwriting.
+  // Empty when the user cancels. Save dialogs ask before overwriting; open
+  // dialogs also take the name of a file that does not exist.
   virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
   virtual QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
   virtual QString ExistingFolder(QWidget* parent, const QString& title, const QString& start) = 0;
