@@ -110,6 +110,14 @@ int main(int argc, char** argv) {
     return 1;
   Files generated;
   files = &generated;
+  {
+    // Warm the page cache and the heap once for both sides of the KML pair,
+    // so that neither pays for the run's first read of the file.
+    pugi::xml_document warm;
+    warm.load_file(files->kml.c_str());
+    std::vector<kx::PointRow> rows;
+    kx::ReadKmlFile(files->kml, rows);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
