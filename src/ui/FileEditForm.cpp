@@ -226,9 +226,9 @@ void TFileEditForm::rbPlayOnDelayClick() {
 }
 
 void TFileEditForm::btnFileNameClick() {
-  FileDialogSpec spec{QString(), QStringLiteral("MP3 Files (*.mp3)"), QStringLiteral("mp3"),
+  FileDialogSpec request{QString(), QStringLiteral("MP3 Files (*.mp3)"), QStringLiteral("mp3"),
                       edFileName_->text()};
-  const QString path = prompts_.OpenFileName(this, spec);
+  const QString path = prompts_.OpenFileName(this, request);
   if (!path.isEmpty())
     edFileName_->setText(QFileInfo(path).absoluteFilePath());
 }

@@ -267,8 +267,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::NewProjectClick() {
-  FileDialogSpec spec{QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
-  const QString path = prompts_.SaveFileName(this, spec);
+  FileDialogSpec request{QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
+  const QString path = prompts_.SaveFileName(this, request);
   if (path.isEmpty() || !FormCloseQuery())
     return;
   project_.CreateProject(PathFromQ(path));
@@ -277,8 +277,8 @@ void TMainForm::NewProjectClick() {
 }
 
 void TMainForm::OpenProjectClick() {
-  FileDialogSpec spec{QStringLiteral("Открыть проект"), kProjectFilter, {}, {}};
-  const QString path = prompts_.OpenFileName(this, spec);
+  FileDialogSpec request{QStringLiteral("Открыть проект"), kProjectFilter, {}, {}};
+  const QString path = prompts_.OpenFileName(this, request);
   if (path.isEmpty() || !FormCloseQuery())
     return;
   project_.LoadProject(PathFromQ(path));
@@ -294,9 +294,9 @@ void TMainForm::SaveProjectClick() {
 void TMainForm::SaveAsProjectClick() {
   if (!project_.HasProject())
     return;
-  FileDialogSpec spec{QStringLiteral("Сохранить проект как..."), kProjectFilter, QStringLiteral("kxrtp"),
+  FileDialogSpec request{QStringLiteral("Сохранить проект как..."), kProjectFilter, QStringLiteral("kxrtp"),
                       PathToQ(project_.ProjectFileName)};
-  const QString path = prompts_.SaveFileName(this, spec);
+  const QString path = prompts_.SaveFileName(this, request);
   if (path.isEmpty())
     return;
   project_.WriteProjectAs(PathFromQ(path));

@@ -21,14 +21,14 @@ QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-QString RunFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, spec.title, spec.startPath, spec.filter);
+QString RunFileDialog(QWidget* parent, const FileDialogSpec& request, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, request.title, request.startPath, request.filter);
   dialog.setAcceptMode(mode);
   // Open dialogs take typed names of files that do not exist too: the
   // command that asked reports the missing file in its own words.
   dialog.setFileMode(QFileDialog::AnyFile);
-  if (!spec.defaultSuffix.isEmpty())
-    dialog.setDefaultSuffix(spec.defaultSuffix);
+  if (!request.defaultSuffix.isEmpty())
+    dialog.setDefaultSuffix(request.defaultSuffix);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return {};
   return dialog.selectedFiles().constFirst();
@@ -58,12 +58,12 @@ Answer QtUserPrompts::Ask(QWidget* parent, const QString& caption, const QString
   }
 }
 
-QString QtUserPrompts::SaveFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return RunFileDialog(parent, spec, QFileDialog::AcceptSave);
+QString QtUserPrompts::SaveFileName(QWidget* parent, const FileDialogSpec& request) {
+  return RunFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
-QString QtUserPrompts::OpenFileName(QWidget* parent, const FileDialogSpec& spec) {
-  return RunFileDialog(parent, spec, QFileDialog::AcceptOpen);
+QString QtUserPrompts::OpenFileName(QWidget* parent, const FileDialogSpec& request) {
+  return RunFileDialog(parent, request, QFileDialog::AcceptOpen);
 }
 
 QString QtUserPrompts::ExistingFolder(QWidget* parent, const QString& title, const QString& start) {

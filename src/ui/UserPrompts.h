@@ -30,8 +30,8 @@ public:
                      bool withCancel) = 0;
   // Empty when the user cancels. Save dialogs ask before overwriting; open
   // dialogs also take the name of a file that does not exist.
-  virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
-  virtual QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
+  virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& request) = 0;
+  virtual QString OpenFileName(QWidget* parent, const FileDialogSpec& request) = 0;
   virtual QString ExistingFolder(QWidget* parent, const QString& title, const QString& start) = 0;
 };
 
@@ -42,8 +42,8 @@ public:
                MessageIcon icon) override;
   Answer Ask(QWidget* parent, const QString& caption, const QString& text,
              bool withCancel) override;
-  QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) override;
-  QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) override;
+  QString SaveFileName(QWidget* parent, const FileDialogSpec& request) override;
+  QString OpenFileName(QWidget* parent, const FileDialogSpec& request) override;
   QString ExistingFolder(QWidget* parent, const QString& title, const QString& start) override;
 };
 

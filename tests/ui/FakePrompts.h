@@ -28,12 +28,12 @@ public:
     questions.push_back(text);
     return Next(answers, Answer::Cancel);
   }
-  QString SaveFileName(QWidget*, const FileDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  QString SaveFileName(QWidget*, const FileDialogSpec& request) override {
+    dialogs.push_back(request);
     return Next(fileNames, QString());
   }
-  QString OpenFileName(QWidget*, const FileDialogSpec& spec) override {
-    dialogs.push_back(spec);
+  QString OpenFileName(QWidget*, const FileDialogSpec& request) override {
+    dialogs.push_back(request);
     return Next(fileNames, QString());
   }
   QString ExistingFolder(QWidget*, const QString& title, const QString&) override {
