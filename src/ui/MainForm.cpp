@@ -268,8 +268,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::NewProjectClick() {
   FileDialogSpec request{QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
+  if (!FormCloseQuery())
+    return;
   const QString path = prompts_.SaveFileName(this, request);
-  if (path.isEmpty() || !FormCloseQuery())
+  if (path.isEmpty())
     return;
   project_.CreateProject(PathFromQ(path));
   FillRouteList();
@@ -278,8 +280,10 @@ void TMainForm::NewProjectClick() {
 
 void TMainForm::OpenProjectClick() {
   FileDialogSpec request{QStringLiteral("Открыть проект"), kProjectFilter, {}, {}};
+  if (!FormCloseQuery())
+    return;
   const QString path = prompts_.OpenFileName(this, request);
-  if (path.isEmpty() || !FormCloseQuery())
+  if (path.isEmpty())
     return;
   project_.LoadProject(PathFromQ(path));
   FillRouteList();

@@ -210,17 +210,24 @@ TEST_F(MainFormTest, OpeningAnotherProjectAsksAboutUnsavedChanges) {
   const std::string other = dir.File("other.kxrtp");
   WriteFileBytes(other, "<Project/>");
   Click("tbAdd");
-  prompts.fileNames = {PathToQ(other)};
   prompts.answers = {Answer::Cancel};
-  Click("tbOpenProject");
+  Click("tbOpenProject"); // asked first: Cancel stops before any dialog
+  EXPECT_EQ(prompts.questions.size(), 1u);
+  EXPECT_TRUE(prompts.dialogs.empty());
   EXPECT_EQ(Grid()->rowCount(), 3); // still the first project
-  EXPECT_EQ(prompts.dialogs.back().title, QStringLiteral("Открыть проект"));
 
   prompts.fileNames = {PathToQ(other)};
   prompts.answers = {Answer::No};
   Click("tbOpenProject");
+  ASSERT_EQ(prompts.dialogs.size(), 1u);
+  EXPECT_EQ(prompts.dialogs.back().title, QStringLiteral("Открыть проект"));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("other.kxrtp - Редактор маршрутов"));
   EXPECT_FALSE(Grid()->isEnabled());
+
+  // Without changes nothing is asked.
+  prompts.fileNames = {PathToQ(other)};
+  Click("tbOpenProject");
+  EXPECT_EQ(prompts.questions.size(), 2u);
 }
 
 TEST_F(MainFormTest, NewProjectIsCreatedWhereTheUserSays) {
