@@ -345,11 +345,16 @@ void TStationForm::ShowStation(int row) {
   if (row < 0 || row >= stations_.Count())
     return;
   const TStation& station = stations_.Stations()[static_cast<std::size_t>(row)];
-  if (QAbstractButton* type = StationType_->button(station.StationType))
+  if (QAbstractButton* type = StationType_->button(station.StationType)) {
     type->setChecked(true);
-  else
-    for (QAbstractButton* button : StationType_->buttons()) // a type we do not know: none chosen
+  } else {
+    // A type we do not know: none chosen, and the station keeps its value
+    // unless the user picks one.
+    StationType_->setExclusive(false);
+    for (QAbstractButton* button : StationType_->buttons())
       button->setChecked(false);
+    StationType_->setExclusive(true);
+  }
   const StationFieldTexts texts = StationTexts(station);
   edLatFwd_->setText(ToQ(texts.Latitude));
   edLonFwd_->setText(ToQ(texts.Longitude));

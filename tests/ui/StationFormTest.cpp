@@ -227,6 +227,16 @@ TEST_F(StationFormTest, SaveRefusesABadStationAndCancelKeepsTheProject) {
   EXPECT_EQ(Print(project.document_element()), before);
 }
 
+TEST_F(StationFormTest, UnknownStationTypeIsKeptUnlessChosen) {
+  Open("<Route><Name>R</Name><StationsForward><Station><Name>A</Name><StationType>1</StationType></Station>"
+       "<Station><Name>B</Name><StationType>7</StationType></Station></StationsForward></Route>");
+  ClickRow(1);
+  EXPECT_FALSE(Find<QRadioButton>("StationType0")->isChecked());
+  EXPECT_FALSE(Find<QRadioButton>("StationType1")->isChecked());
+  ClickRow(0);
+  EXPECT_EQ(form->Work().ForwardStations[1].StationType, 7);
+}
+
 TEST_F(StationFormTest, PickedPointFillsTheFields) {
   Open();
   form->PickPoint = [](PointFileKind kind) -> std::optional<PickedPoint> {
