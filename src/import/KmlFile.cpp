@@ -33,25 +33,21 @@ std::string_view TrimXmlSpace(std::string_view text) {
   return TrimBy(text, IsXmlSpace);
 }
 
-bool IsText(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
-
 // All text below an element, without surrounding white space: pretty-printed
-// files put line breaks and indentation around the values. Usually the
-// element holds one text node, which is taken where it stands; otherwise the
-// texts are joined in `joined`, and the answer is valid while it is unchanged.
+// files put line breaks and indentation around the values. The parser keeps
+// an element's leading text as the element's own value; usually that is all
+// there is and it is taken where it stands. Otherwise the texts are joined in
+// `joined`, in document order, and the answer is valid while it is unchanged.
 std::string_view ElementText(pugi::xml_node element, std::string& joined) {
+  if (!element)
+    return {};
   const pugi::xml_node first = element.first_child();
   if (!first)
-    return {};
-  if (IsText(first) && !first.next_sibling())
-    return TrimXmlSpace(first.value());
-  joined.clear();
+    return TrimXmlSpace(element.value());
+  joined = element.value();
   pugi::xml_node node = first;
   while (node) {
-    if (IsText(node))
-      joined += node.value();
+    joined += node.value(); // a text node's text, or an element's leading text
     if (node.first_child()) {
       node = node.first_child();
       continue;
@@ -62,6 +58,10 @@ std::string_view ElementText(pugi::xml_node element, std::string& joined) {
   }
   return TrimXmlSpace(joined);
 }
+
+// Element texts are kept in the elements themselves (fewer nodes to make and
+// walk); line ends and attribute values need no normalising for our reading.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata;
 
 struct CoordinateParts {
   std::string_view Integer;
@@ -213,14 +213,14 @@ bool ReadKmlFile(const std::string& fileName, std::vector<PointRow>& rows) {
   if (!IsRegularFile(fileName))
     return false;
   pugi::xml_document document;
-  if (!document.load_file(fileName.c_str()))
+  if (!document.load_file(fileName.c_str(), kParseOptions))
     return false;
   return ReadDocument(document, rows);
 }
 
 bool ReadKmlText(std::string_view text, std::vector<PointRow>& rows) {
   pugi::xml_document document;
-  if (!document.load_buffer(text.data(), text.size()))
+  if (!document.load_buffer(text.data(), text.size(), kParseOptions))
     return false;
   return ReadDocument(document, rows);
 }
