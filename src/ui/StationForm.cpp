@@ -62,7 +62,6 @@ QLineEdit* AddField(QFormLayout* form, const char* name, const char* label) {
 } // namespace
 
 TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
-  // (the announcement dialog, when the editor makes its own, lives as long as it)
   setObjectName(QStringLiteral("StationForm"));
   setMinimumSize(600, 500);
   BuildWindow();
