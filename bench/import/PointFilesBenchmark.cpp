@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -105,6 +107,11 @@ BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+  // A fixed threshold for mapping large blocks: glibc otherwise moves it as
+  // blocks are freed, so that whichever case runs after a large free reads
+  // its file into a differently backed buffer and the pair stops being
+  // comparable (the bare parse alone varied from 22 to 54 ms that way).
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;

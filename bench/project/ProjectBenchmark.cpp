@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -215,6 +216,9 @@ int PeakMemory(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // A fixed threshold for mapping large blocks keeps glibc from moving it as
+  // blocks are freed, which would make the cases depend on their order.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
     return PeakMemory(argv[2]);
   std::printf("project files: %.1f MB and %.1f MB\n", static_cast<double>(Files().bytes[kLarge]) / 1e6,

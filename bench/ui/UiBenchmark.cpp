@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTableWidget>
@@ -179,6 +181,9 @@ BENCHMARK(BM_StationGridMove)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+  // A fixed threshold for mapping large blocks keeps glibc from moving it as
+  // blocks are freed, which would make the cases depend on their order.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
