@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "export/DeviceDecoder.h"
-#include "export/Elements.h"
+#include "project/Elements.h"
 #include "export/ExportThread.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"

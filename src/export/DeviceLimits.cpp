@@ -1,7 +1,7 @@
 #include "export/DeviceLimits.h"
 
 #include "export/DeviceFormat.h"
-#include "export/Elements.h"
+#include "project/Elements.h"
 #include "project/ProjectDocument.h"
 #include "text/Codepage.h"
 

@@ -4,7 +4,7 @@
 
 #include "export/DeviceFormat.h"
 #include "export/DeviceLimits.h"
-#include "export/Elements.h"
+#include "project/Elements.h"
 #include "export/ExportResult.h"
 #include "project/ProjectDocument.h"
 #include "text/Codepage.h"

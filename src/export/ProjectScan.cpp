@@ -9,7 +9,7 @@
 
 #include "export/DeviceFormat.h"
 #include "export/DeviceLimits.h"
-#include "export/Elements.h"
+#include "project/Elements.h"
 #include "project/ProjectDocument.h"
 
 namespace kx {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "project/Elements.h"
 #include "text/Codepage.h"
 
 namespace kx {
@@ -50,20 +51,15 @@ void SetElementText(pugi::xml_node element, std::string_view text) {
 
 std::size_t ElementCount(pugi::xml_node parent) {
   std::size_t count = 0;
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element)
-      ++count;
+  for ([[maybe_unused]] pugi::xml_node child : Elements(parent))
+    ++count;
   return count;
 }
 
 pugi::xml_node ElementAt(pugi::xml_node parent, std::size_t index) {
-  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element)
-      continue;
-    if (index == 0)
+  for (pugi::xml_node child : Elements(parent))
+    if (index-- == 0)
       return child;
-    --index;
-  }
   return {};
 }
 

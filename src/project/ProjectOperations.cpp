@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "project/Elements.h"
 #include "project/ProjectDocument.h"
 #include "text/Numbers.h"
 
@@ -87,11 +88,9 @@ RouteRow ProjectOperations::RowOf(pugi::xml_node route) {
 void ProjectOperations::RefreshRouteList() {
   rows_.clear();
   routes_.clear();
-  for (pugi::xml_node route = Root().first_child(); route; route = route.next_sibling()) {
-    if (route.type() == pugi::node_element) {
-      rows_.push_back(RowOf(route));
-      routes_.push_back(route);
-    }
+  for (pugi::xml_node route : Elements(Root())) {
+    rows_.push_back(RowOf(route));
+    routes_.push_back(route);
   }
   currentRow_ = 0;
 }

@@ -1,5 +1,6 @@
 #include "project/RouteRecords.h"
 
+#include "project/Elements.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -45,9 +46,7 @@ TSingleFile ReadFileElement(pugi::xml_node file) {
 }
 
 void ReadDirection(pugi::xml_node direction, StationList& list) {
-  for (pugi::xml_node child = direction.first_child(); child; child = child.next_sibling()) {
-    if (child.type() != pugi::node_element)
-      continue;
+  for (pugi::xml_node child : Elements(direction)) {
     TStation station;
     station.Name = std::string(ChildText(child, tag::Name));
     station.StationType = ChildByte(child, tag::StationType);
@@ -58,9 +57,8 @@ void ReadDirection(pugi::xml_node direction, StationList& list) {
     station.Azimut = ChildInt(zone, tag::Azimut, 0);
     station.DeltaAzimut = ChildInt(zone, tag::DeltaAzimut, 0);
     pugi::xml_node files = ObtainChild(child, tag::Files);
-    for (pugi::xml_node file = files.first_child(); file; file = file.next_sibling())
-      if (file.type() == pugi::node_element)
-        station.Files.push_back(ReadFileElement(file));
+    for (pugi::xml_node file : Elements(files))
+      station.Files.push_back(ReadFileElement(file));
     list.push_back(std::move(station));
   }
 }
@@ -117,9 +115,8 @@ void TWorkRoute::OpenWorkRoute(pugi::xml_node route) {
 void TWorkRoute::ReadSharedFiles() {
   SharedFileList.clear();
   pugi::xml_node files = ObtainChild(ObtainChild(Route(), tag::SharedFiles), tag::Files);
-  for (pugi::xml_node file = files.first_child(); file; file = file.next_sibling())
-    if (file.type() == pugi::node_element)
-      SharedFileList.push_back(ReadFileElement(file));
+  for (pugi::xml_node file : Elements(files))
+    SharedFileList.push_back(ReadFileElement(file));
 }
 
 void TWorkRoute::StoreWorkRoute(bool ring, bool routeControl) {

@@ -2,17 +2,14 @@
 
 #include <sstream>
 
+#include "TestSupport.h"
 #include "project/ProjectDocument.h"
 #include "project/RouteRecords.h"
 
 namespace kx {
 namespace {
 
-std::string Print(pugi::xml_node node) {
-  std::ostringstream out;
-  node.print(out, "", pugi::format_raw);
-  return out.str();
-}
+using test::PrintRaw;
 
 // Parses one route element; the document keeps it alive.
 pugi::xml_node ParseRoute(pugi::xml_document& doc, const std::string& xml) {
@@ -83,7 +80,7 @@ TEST(RouteRecords, StoreWritesEveryElementInItsOrder) {
       "<Station><Name>Остановка без названия</Name><StationType>0</StationType>"
       "<Coordinate><Latitude>0</Latitude><Longitude>0</Longitude><Radius>50</Radius>"
       "<Azimut>0</Azimut><DeltaAzimut>0</DeltaAzimut></Coordinate><Files/></Station>";
-  EXPECT_EQ(Print(work.Route()),
+  EXPECT_EQ(PrintRaw(work.Route()),
             "<Route><Name>R</Name><Type>2</Type><Keep x=\"1\"/><NumRoute>5</NumRoute>"
             "<RouteControl>0</RouteControl>"
             "<SharedFiles><Files><File><FileName>s.mp3</FileName><PlayOn>0</PlayOn>"
@@ -99,13 +96,13 @@ TEST(RouteRecords, EmptyDirectionGetsANewStationOnlyInTheCopy) {
   pugi::xml_node route = ParseRoute(
       project, "<Route><Name>R</Name><StationsForward><Station><Name>A</Name></Station>"
                "</StationsForward><StationsReverse/></Route>");
-  const std::string before = Print(route);
+  const std::string before = PrintRaw(route);
   TWorkRoute work;
   work.OpenWorkRoute(route);
   ASSERT_EQ(work.ReverseStations.size(), 1u);
   EXPECT_EQ(work.ReverseStations[0], TStation{});
   EXPECT_EQ(work.ReverseStations[0].Name, "Остановка без названия");
-  EXPECT_EQ(Print(route), before);  // cancelling leaves the project as it was
+  EXPECT_EQ(PrintRaw(route), before);  // cancelling leaves the project as it was
   EXPECT_EQ(ElementCount(FindChild(work.Route(), "StationsReverse")), 1u);
 }
 

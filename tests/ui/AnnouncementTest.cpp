@@ -28,11 +28,7 @@ using test::FakePrompts;
 using test::TempDir;
 using test::WriteFileBytes;
 
-std::string Print(pugi::xml_node node) {
-  std::ostringstream out;
-  node.print(out, "", pugi::format_raw);
-  return out.str();
-}
+using test::PrintRaw;
 
 class AnnouncementTest : public ::testing::Test {
 protected:
@@ -247,7 +243,7 @@ TEST_F(AnnouncementTest, SharedReferencesStayPositions) {
 
 TEST_F(AnnouncementTest, PageSwitchesKeepChangesAndCancelKeepsTheProject) {
   Open(2, 1);
-  const std::string before = Print(project.document_element());
+  const std::string before = PrintRaw(project.document_element());
   Page(2);
   Click("tbDeleteFile");
   Page(3);
@@ -257,7 +253,7 @@ TEST_F(AnnouncementTest, PageSwitchesKeepChangesAndCancelKeepsTheProject) {
   Page(3);
   EXPECT_EQ(List()->topLevelItemCount(), 0);
   InForm<QPushButton>("btnCancel")->click();
-  EXPECT_EQ(Print(project.document_element()), before);
+  EXPECT_EQ(PrintRaw(project.document_element()), before);
 }
 
 TEST_F(AnnouncementTest, RowsFollowTheCurrentStationAndReachTheSavedRoute) {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "FakePrompts.h"
+#include "TestSupport.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
 #include "ui/QtText.h"
@@ -22,11 +23,7 @@ namespace {
 
 using test::FakePrompts;
 
-std::string Print(pugi::xml_node node) {
-  std::ostringstream out;
-  node.print(out, "", pugi::format_raw);
-  return out.str();
-}
+using test::PrintRaw;
 
 const char* const kRoute =
     "<Route><Name>Центр</Name><Type>x</Type><NumRoute>7</NumRoute><StationsForward>"
@@ -214,7 +211,7 @@ TEST_F(StationFormTest, SaveWritesBothDirectionsAndTheRouteType) {
 
 TEST_F(StationFormTest, SaveRefusesABadStationAndCancelKeepsTheProject) {
   Open();
-  const std::string before = Print(project.document_element());
+  const std::string before = PrintRaw(project.document_element());
   SetField("edDeltaAzFwd", QStringLiteral("91"));
   Find<QPushButton>("btnOk")->click();
   EXPECT_NE(form->result(), QDialog::Accepted);
@@ -224,7 +221,7 @@ TEST_F(StationFormTest, SaveRefusesABadStationAndCancelKeepsTheProject) {
   Click("tbAddStation");
   Find<QPushButton>("btnCancel")->click();
   EXPECT_EQ(form->result(), QDialog::Rejected);
-  EXPECT_EQ(Print(project.document_element()), before);
+  EXPECT_EQ(PrintRaw(project.document_element()), before);
 }
 
 TEST_F(StationFormTest, UnknownStationTypeIsKeptUnlessChosen) {
