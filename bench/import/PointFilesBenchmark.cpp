@@ -1,6 +1,6 @@
 // The point file readers on large generated files: a check-point file read,
 // sorted and listed; a KML file read beside pugixml's bare parse of the same
-// file; a waypoint file read.
+// file, and the parts of that read; a waypoint file read.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +84,31 @@ void BM_ReadKmlFile(benchmark::State& state) {
   Report(state, files->kmlBytes, rows);
 }
 
+// The two parts the reader cannot do without, each on its own: the parse
+// with the options the reader uses, and making a list of the same rows from
+// texts that are ready. Together they bound how close the reader can come
+// to the bare parse.
+void BM_PugixmlParseKmlReaderOptions(benchmark::State& state) {
+  for (auto _ : state) {
+    pugi::xml_document document;
+    benchmark::DoNotOptimize(document.load_file(
+        files->kml.c_str(), pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata));
+  }
+  Report(state, files->kmlBytes, 0);
+}
+
+void BM_KmlRowsFromReadyTexts(benchmark::State& state) {
+  std::vector<kx::PointRow> ready;
+  kx::ReadKmlFile(files->kml, ready);
+  for (auto _ : state) {
+    std::vector<kx::PointRow> list;
+    for (const kx::PointRow& row : ready)
+      list.push_back(row);
+    benchmark::DoNotOptimize(list.data());
+  }
+  Report(state, files->kmlBytes, ready.size());
+}
+
 void BM_ReadWaypointFile(benchmark::State& state) {
   PrintingSink messages;
   std::size_t rows = 0;
@@ -101,6 +126,8 @@ void BM_ReadWaypointFile(benchmark::State& state) {
 // the pair must meet the same conditions as each other and as a fresh editor.
 BENCHMARK(BM_PugixmlParseKml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadKmlFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParseKmlReaderOptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KmlRowsFromReadyTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWaypointFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
 
