@@ -87,7 +87,7 @@ void BM_ReadKmlFile(benchmark::State& state) {
 // The two parts the reader cannot do without, each on its own: the parse
 // with the options the reader uses, and making a list of the same rows from
 // texts that are ready. Together they bound how close the reader can come
-// to the bare parse.
+// to the bare parse. The options below must match those of KmlFile.cpp.
 void BM_PugixmlParseKmlReaderOptions(benchmark::State& state) {
   for (auto _ : state) {
     pugi::xml_document document;
