@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "ui/KeyJudge.h"
+
 namespace kx {
 
 void EditableGrid::CloseCellEditor() {
@@ -13,12 +15,12 @@ void EditableGrid::CloseCellEditor() {
 }
 
 void EditableGrid::keyPressEvent(QKeyEvent* event) {
-  if (!IsEditing() && event->modifiers() == Qt::NoModifier) {
-    if (event->key() == Qt::Key_Delete) {
+  if (!IsEditing()) {
+    if (IsPlainKey(event, Qt::Key_Delete)) {
       emit DeleteRequested();
       return;
     }
-    if (event->key() == Qt::Key_Insert) {
+    if (IsPlainKey(event, Qt::Key_Insert)) {
       emit InsertRequested();
       return;
     }

@@ -17,6 +17,7 @@ public:
   };
   std::vector<Shown> messages;
   std::vector<QString> questions;
+  std::vector<QString> questionCaptions;
   std::vector<FileDialogSpec> dialogs;
   std::deque<Answer> answers;    // empty: Cancel
   std::deque<QString> fileNames; // empty: the user cancels
@@ -24,8 +25,9 @@ public:
   void Message(QWidget*, const QString& caption, const QString& text, MessageIcon icon) override {
     messages.push_back({caption, text, icon});
   }
-  Answer Ask(QWidget*, const QString&, const QString& text, bool) override {
+  Answer Ask(QWidget*, const QString& caption, const QString& text, bool) override {
     questions.push_back(text);
+    questionCaptions.push_back(caption);
     return Next(answers, Answer::Cancel);
   }
   QString SaveFileName(QWidget*, const FileDialogSpec& request) override {
