@@ -1,5 +1,6 @@
 #include "project/ProjectOperations.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "project/Elements.h"
@@ -24,13 +25,14 @@ bool ProjectOperations::LoadProject(const std::string& path) {
   LoadStatus status = LoadDocumentFile(path, loaded);
   if (status != LoadStatus::Ok) {
     errors_.ShowError(status == LoadStatus::NotFound ? kMsgProjectNotFound : kMsgProjectLoadError);
-    routeCommandsEnabled_ = false;
+    // A project kept open through the failure stays fully usable.
+    routeCommandsEnabled_ = HasProject();
     return false;
   }
   WorkProject.emplace(std::move(loaded));
   ProjectFileName = path;
   RefreshRouteList();
-  caption_ = std::filesystem::path(path).filename().string() + " - " + kAppCaption;
+  caption_ = CaptionFor(path);
   Modified = false;
   saveEnabled_ = false;
   saveAsEnabled_ = true;
@@ -71,9 +73,15 @@ bool ProjectOperations::WriteProjectAs(const std::string& path) {
     return false;
   }
   ProjectFileName = path;
+  // The caption names the file that Save now writes.
+  caption_ = CaptionFor(path);
   Modified = false;
   saveEnabled_ = false;
   return true;
+}
+
+std::string ProjectOperations::CaptionFor(const std::string& path) {
+  return std::filesystem::path(path).filename().string() + " - " + kAppCaption;
 }
 
 RouteRow ProjectOperations::RowOf(pugi::xml_node route) {
@@ -107,9 +115,11 @@ void ProjectOperations::MarkModified() {
   saveAsEnabled_ = true;
 }
 
-void ProjectOperations::AfterStructuralChange() {
+void ProjectOperations::AfterStructuralChange(std::size_t current) {
   NormalizeDocument(*WorkProject);
-  currentRow_ = 0;
+  // The route acted on stays current: the new one, the one after a deleted
+  // one (the last when the deleted one was last), the replaced one.
+  currentRow_ = rows_.empty() ? 0 : static_cast<int>(std::min(current, rows_.size() - 1));
   MarkModified();
 }
 
@@ -130,7 +140,7 @@ void ProjectOperations::AddNewRoute() {
     return;
   routes_.push_back(AppendNewRoute(Root()));
   rows_.push_back(RowOf(routes_.back()));
-  AfterStructuralChange();
+  AfterStructuralChange(rows_.size() - 1);
 }
 
 void ProjectOperations::CopyRoute() {
@@ -139,7 +149,7 @@ void ProjectOperations::CopyRoute() {
     return;
   routes_.push_back(AppendRouteCopy(Root(), routes_[index]));
   rows_.push_back(RowOf(routes_.back()));
-  AfterStructuralChange();
+  AfterStructuralChange(rows_.size() - 1);
 }
 
 void ProjectOperations::RemoveRoute() {
@@ -149,7 +159,7 @@ void ProjectOperations::RemoveRoute() {
   Root().remove_child(routes_[index]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(index));
-  AfterStructuralChange();
+  AfterStructuralChange(index);
 }
 
 void ProjectOperations::ReplaceRoute(pugi::xml_node replacement) {
@@ -160,7 +170,7 @@ void ProjectOperations::ReplaceRoute(pugi::xml_node replacement) {
   routes_[index] = Root().insert_copy_before(replacement, route);
   Root().remove_child(route);
   rows_[index] = RowOf(routes_[index]);
-  AfterStructuralChange();
+  AfterStructuralChange(index);
 }
 
 void ProjectOperations::SetRouteText(int column, int row, const std::string& text) {

@@ -38,6 +38,8 @@ public:
   std::string ProjectFileName;
   bool Modified = false;
 
+  // Enabled at start, then while the project they act on is open: a failed
+  // load that keeps the previous project open leaves them enabled.
   bool RouteCommandsEnabled() const { return routeCommandsEnabled_; }
   bool SaveEnabled() const { return saveEnabled_; }
   bool SaveAsEnabled() const { return saveAsEnabled_; }
@@ -76,7 +78,8 @@ public:
 
 private:
   bool CurrentRouteIndex(std::size_t& index) const;
-  void AfterStructuralChange();
+  void AfterStructuralChange(std::size_t current);
+  static std::string CaptionFor(const std::string& path);
   static RouteRow RowOf(pugi::xml_node route);
 
   ErrorReporter& errors_;

@@ -4,12 +4,12 @@
 
 namespace kx {
 
-inline constexpr char32_t kKeyBackspace = 8;
-inline constexpr char32_t kKeyEnter = 13;
-
-// Whether a character typed into the route number cell is let in, judged
-// against the whole cell text before it (not the caret position). Typed at
-// the end this admits one to three digits and then one letter.
-bool AcceptRouteNumberKey(std::string_view cellUtf8, char32_t key);
+// Whether a route number cell may come to hold `cellUtf8` through typing or
+// pasting: one to three digits, then at most one letter (the Latin range
+// "A".."z" or the Cyrillic "А".."я"; Ё and ё are outside it). The text that
+// would result is judged, so typing over a selection or in the middle of the
+// number gets the same answer as typing at its end. Editing keys (Backspace,
+// Delete, Enter) are not judged here: they always pass.
+bool RouteNumberTextAllowed(std::string_view cellUtf8);
 
 } // namespace kx

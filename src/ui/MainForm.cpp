@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include "ui/GetPointForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
+#include "ui/ScreenFit.h"
 #include "ui/StationForm.h"
 #include "ui/ToolImages.h"
 #include "ui/UserPrompts.h"
@@ -44,7 +46,9 @@ TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* pare
   UpdateControls();
 }
 
-TMainForm::~TMainForm() { FormDestroy(); }
+TMainForm::~TMainForm() {
+  FormDestroy();
+}
 
 void TMainForm::BuildActions() {
   toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
@@ -92,11 +96,13 @@ void TMainForm::BuildActions() {
       tbSaveAsProject_ = button;
     else if (name == "tbAdd" || name == "tbClone" || name == "tbEdit" || name == "tbDelete")
       routeButtons_[routeButton++] = button;
+    else if (name == "tbFlashExport")
+      tbFlashExport_ = button;
   }
 
   struct Item {
     const char* name;
-    const char* caption;
+    const char* caption; // with its accelerator
     int image;
     QKeySequence shortcut;
     void (TMainForm::*handler)();
@@ -110,27 +116,53 @@ void TMainForm::BuildActions() {
         action->setIcon(ToolImage(item.image));
       action->setShortcut(item.shortcut);
       connect(action, &QAction::triggered, this, item.handler);
-      if (std::string_view(item.name) == "SaveProject")
+      const std::string_view name = item.name;
+      if (name == "SaveProject")
         saveProjectItem_ = action;
+      else if (name == "FlashExport")
+        exportItem_ = action;
     }
   };
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-  addMenu("Проект", {{"NewProject", "Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
-                     {"OpenProject", "Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenProjectClick},
-                     {"SaveProject", "Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SaveProjectClick},
-                     {"SaveAsProject", "Сохранить как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-                      &TMainForm::SaveAsProjectClick},
-                     {"ExitProgram", "Выход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
-  addMenu("Маршрут", {{"AddRoute", "Добавить", 4, QKeySequence(), &TMainForm::AddRouteClick},
-                      {"CloneRoute", "Копировать", 5, QKeySequence(), &TMainForm::CloneRouteClick},
-                      {"EditRoute", "Редактировать", 6, QKeySequence(), &TMainForm::EditRouteClick},
-                      {"DeleteRoute", "Удалить", 7, QKeySequence(), &TMainForm::DeleteRouteClick}});
-  addMenu("Справка", {{"About", "О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
+  addMenu(
+      "&Проект",
+      {{"NewProject", "&Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
+       {"OpenProject", "&Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O),
+        &TMainForm::OpenProjectClick},
+       {"SaveProject", "&Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S),
+        &TMainForm::SaveProjectClick},
+       {"SaveAsProject", "Сохранить &как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+        &TMainForm::SaveAsProjectClick},
+       {"FlashExport", "&Экспорт маршрутов на флеш диск...", 11, QKeySequence(Qt::CTRL | Qt::Key_E),
+        &TMainForm::tbFlashExportClick},
+       {"ExitProgram", "В&ыход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
+  // Enter and Delete act on the current route only while no cell is edited:
+  // an open cell editor takes them first (RouteCellDelegate). Insert copies
+  // the current route in the list itself.
+  addMenu(
+      "&Маршрут",
+      {{"AddRoute", "&Добавить", 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+        &TMainForm::AddRouteClick},
+       {"CloneRoute", "&Копировать", 5, QKeySequence(Qt::CTRL | Qt::Key_D),
+        &TMainForm::CloneRouteClick},
+       {"EditRoute", "&Редактировать", 6, QKeySequence(Qt::Key_Return), &TMainForm::EditRouteClick},
+       {"DeleteRoute", "&Удалить", 7, QKeySequence(Qt::Key_Delete), &TMainForm::DeleteRouteClick}});
+  addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
+  // F10 opens the menu, as in most desktop programs.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    if (!menuBar()->actions().isEmpty())
+      menuBar()->setActiveAction(menuBar()->actions().constFirst());
+  });
 }
 
 void TMainForm::BuildRouteList() {
-  groupBox_ = new QGroupBox(QStringLiteral("Список маршрутов"), this);
+  // The group sits inside the style's margins, like any other group box.
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QVBoxLayout(central);
+  groupBox_ = new QGroupBox(QStringLiteral("Список маршрутов"), central);
   groupBox_->setObjectName(QStringLiteral("GroupBox1"));
+  centralLayout->addWidget(groupBox_);
   auto* layout = new QVBoxLayout(groupBox_);
   routeList_ = new RouteGrid(groupBox_);
   routeList_->setObjectName(QStringLiteral("RouteList"));
@@ -140,6 +172,7 @@ void TMainForm::BuildRouteList() {
   routeList_->horizontalHeader()->setObjectName(QStringLiteral("HeaderControl1"));
   routeList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   routeList_->horizontalHeader()->setDefaultSectionSize(98);
+  routeList_->horizontalHeader()->setStretchLastSection(true);
   // Until a stored layout says otherwise, give the names room to be read.
   routeList_->setColumnWidth(1, 420);
   routeList_->verticalHeader()->hide();
@@ -148,11 +181,12 @@ void TMainForm::BuildRouteList() {
   // Typing or F2 edits a cell; a double click opens the route editor instead.
   routeList_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
   layout->addWidget(routeList_);
-  setCentralWidget(groupBox_);
+  setCentralWidget(central);
 
   connect(routeList_, &RouteGrid::DeleteRequested, this, &TMainForm::DeleteRouteClick);
   connect(routeList_, &RouteGrid::InsertRequested, this, &TMainForm::CloneRouteClick);
-  connect(routeList_, &RouteGrid::CellTextEdited, this, &TMainForm::RouteListSetEditText);
+  connect(routeList_, &RouteGrid::CellTextCommitted, this, &TMainForm::RouteListSetEditText);
+  connect(routeList_, &RouteGrid::EditRequested, this, &TMainForm::EditRouteClick);
   connect(routeList_, &QTableWidget::cellDoubleClicked, this, [this] { EditRouteClick(); });
   connect(routeList_, &QTableWidget::currentCellChanged, this,
           [this](int row) { project_.SetCurrentRow(row); });
@@ -183,6 +217,9 @@ void TMainForm::UpdateControls() {
   for (QToolButton* button : routeButtons_)
     button->setEnabled(project_.RouteCommandsEnabled());
   routeList_->setEnabled(project_.RouteListEnabled());
+  // Exporting with no project would write an empty route list over a disk.
+  tbFlashExport_->setEnabled(project_.HasProject());
+  exportItem_->setEnabled(project_.HasProject());
   setWindowTitle(ToQ(project_.Caption()));
 }
 
@@ -215,26 +252,42 @@ void TMainForm::ApplyGeometry() {
   std::optional<MainLayout> layout = settings_.ApplyGeometry();
   if (!layout)
     return;
-  setGeometry(layout->left, layout->top, layout->width, layout->height);
+  // A layout from a larger screen, or a damaged one, must not make a window
+  // that the screen cannot show.
+  setGeometry(FitToScreen(QRect(layout->left, layout->top, layout->width, layout->height), this));
   for (int i = 0; i < 3; ++i)
     routeList_->setColumnWidth(i, layout->sections[static_cast<std::size_t>(i)] - kSectionExtra);
+  lastSection_ = layout->sections[2];
 }
 
 MainLayout TMainForm::CurrentLayout() const {
   const QRect frame = geometry();
   MainLayout layout{frame.y(), frame.x(), frame.width(), frame.height(), {}};
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < 2; ++i)
     layout.sections[static_cast<std::size_t>(i)] = routeList_->columnWidth(i) + kSectionExtra;
+  // The last column fills the window: its width follows the window, not the
+  // user, so the stored one is carried through unchanged.
+  layout.sections[2] = lastSection_
+                           ? *lastSection_
+                           : routeList_->horizontalHeader()->defaultSectionSize() + kSectionExtra;
   return layout;
 }
 
-void TMainForm::FormDestroy() { settings_.WriteAtEnd(CurrentLayout(), project_.ProjectFileName); }
+void TMainForm::FormDestroy() {
+  settings_.WriteAtEnd(CurrentLayout(), project_.ProjectFileName);
+}
 
 void TMainForm::StoreGeometrySetting(const std::string& key, const std::string& text) {
   settings_.StoreGeometrySetting(key, text);
 }
 
+void TMainForm::CommitCellEdit() {
+  // A command acts on what the user sees: a cell being edited is stored first.
+  routeList_->CloseCellEditor();
+}
+
 bool TMainForm::FormCloseQuery() {
+  CommitCellEdit();
   if (!project_.MustAskBeforeClose())
     return true;
   switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgSaveQuestion),
@@ -259,15 +312,16 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   // Never end under a running export: the disk would be left half written.
   if (exportForm_ && exportForm_->ExportRunning()) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgWaitingForExport),
-                     MessageIcon::Information);
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption),
+                     QString::fromUtf8(kMsgWaitingForExport), MessageIcon::Information);
     exportForm_->WaitForExport();
   }
   event->accept();
 }
 
 void TMainForm::NewProjectClick() {
-  FileDialogSpec request{QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
+  FileDialogSpec request{
+      QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
   if (!FormCloseQuery())
     return;
   const QString path = prompts_.SaveFileName(this, request);
@@ -291,15 +345,17 @@ void TMainForm::OpenProjectClick() {
 }
 
 void TMainForm::SaveProjectClick() {
+  CommitCellEdit();
   project_.WriteProject();
   UpdateControls();
 }
 
 void TMainForm::SaveAsProjectClick() {
+  CommitCellEdit();
   if (!project_.HasProject())
     return;
-  FileDialogSpec request{QStringLiteral("Сохранить проект как..."), kProjectFilter, QStringLiteral("kxrtp"),
-                      PathToQ(project_.ProjectFileName)};
+  FileDialogSpec request{QStringLiteral("Сохранить проект как..."), kProjectFilter,
+                         QStringLiteral("kxrtp"), PathToQ(project_.ProjectFileName)};
   const QString path = prompts_.SaveFileName(this, request);
   if (path.isEmpty())
     return;
@@ -307,41 +363,48 @@ void TMainForm::SaveAsProjectClick() {
   UpdateControls();
 }
 
-void TMainForm::ExitProgramClick() { close(); }
+void TMainForm::ExitProgramClick() {
+  close();
+}
 
 void TMainForm::AddRouteClick() {
+  CommitCellEdit();
   project_.AddNewRoute();
   FillRouteList();
   UpdateControls();
 }
 
 void TMainForm::CloneRouteClick() {
+  CommitCellEdit();
   project_.CopyRoute();
   FillRouteList();
   UpdateControls();
 }
 
 void TMainForm::DeleteRouteClick() {
+  CommitCellEdit();
   project_.RemoveRoute();
   FillRouteList();
   UpdateControls();
 }
 
 void TMainForm::EditRouteClick() {
+  CommitCellEdit();
   if (!project_.CurrentRoute())
     return;
-  const QTableWidgetItem* name = routeList_->item(project_.CurrentRow(), 1);
-  if (!name || name->text().isEmpty()) {
+  // The stored name, which now holds what an open cell editor showed.
+  if (project_.Rows()[static_cast<std::size_t>(project_.CurrentRow())].Name.empty()) {
     prompts_.Message(this, QString::fromUtf8(kNamelessRouteCaption),
                      QString::fromUtf8(kMsgEnterRouteName), MessageIcon::None);
     return;
   }
   TStationForm editor(prompts_, this);
   editor.OpenWorkRoute(project_.CurrentRoute());
-  editor.StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyStationForm, text); };
+  editor.StoreGeometry = [this](const std::string& text) {
+    StoreGeometrySetting(kKeyStationForm, text);
+  };
   editor.PickPoint = [this](PointFileKind kind) { return PickPoint(kind); };
   editor.FileEditForm = fileEditForm_;
-  routeList_->CloseCellEditor();
   if (!settings_.StationFormText().empty())
     editor.ApplyGeometry(settings_.StationFormText());
   if (editor.exec() != QDialog::Accepted)
@@ -354,7 +417,9 @@ void TMainForm::EditRouteClick() {
 void TMainForm::SetFileEditForm(TFileEditForm* form) {
   fileEditForm_ = form;
   form->GeometrySource = [this] { return settings_.FileEditFormText(); };
-  form->StoreGeometry = [this](const std::string& text) { StoreGeometrySetting(kKeyFileEditForm, text); };
+  form->StoreGeometry = [this](const std::string& text) {
+    StoreGeometrySetting(kKeyFileEditForm, text);
+  };
 }
 
 std::optional<PickedPoint> TMainForm::PickPoint(PointFileKind kind) {
@@ -378,9 +443,10 @@ std::optional<PickedPoint> TMainForm::PickPoint(PointFileKind kind) {
 }
 
 void TMainForm::tbFlashExportClick() {
-  if (!exportForm_)
+  CommitCellEdit();
+  if (!exportForm_ || !project_.HasProject())
     return;
-  exportForm_->PrepareExport(project_.WorkProject ? &*project_.WorkProject : nullptr);
+  exportForm_->PrepareExport(&*project_.WorkProject);
   exportForm_->exec();
 }
 

@@ -85,6 +85,7 @@ private:
   // Close prompt: true when the project may be dropped (saved or not).
   bool FormCloseQuery();
   void UpdateControls();
+  void CommitCellEdit();
   void RouteListSetEditText(int column, int row, const QString& text);
 
   std::string programDir_;
@@ -100,7 +101,11 @@ private:
   QToolButton* tbSaveProject_ = nullptr;
   QToolButton* tbSaveAsProject_ = nullptr;
   QToolButton* routeButtons_[4] = {};
+  QToolButton* tbFlashExport_ = nullptr;
   QAction* saveProjectItem_ = nullptr;
+  QAction* exportItem_ = nullptr;
+  // The stored width of the last header section, which fills the window.
+  std::optional<int> lastSection_;
   QGroupBox* groupBox_ = nullptr;
   RouteGrid* routeList_ = nullptr;
 };

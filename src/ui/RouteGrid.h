@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QStyledItemDelegate>
 #include "ui/EditableGrid.h"
+#include <QStyledItemDelegate>
 
 namespace kx {
 
 // The route list grid: Delete and Insert outside editing become requests,
-// and typing into the number column goes through the route number filter.
+// Enter outside editing asks for the route editor, and typing into the
+// number column goes through the route number filter.
 class RouteGrid : public EditableGrid {
   Q_OBJECT
 
@@ -14,8 +15,13 @@ public:
   explicit RouteGrid(QWidget* parent = nullptr);
 
 signals:
-  // Every change of an edited cell, with the cell's whole text.
-  void CellTextEdited(int column, int row, const QString& text);
+  // A cell edit was committed with a text other than the cell's. Escape
+  // ends an edit without this: nothing of it is stored.
+  void CellTextCommitted(int column, int row, const QString& text);
+  void EditRequested();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Creates the in-place editors of the route list.
@@ -26,6 +32,11 @@ public:
   explicit RouteCellDelegate(RouteGrid* grid);
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override;
+
+protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
 
 private:
   RouteGrid* grid_;

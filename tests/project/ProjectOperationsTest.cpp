@@ -24,8 +24,8 @@ protected:
   // Opens a project file made of the given routes.
   void Open(const std::string& routes, const std::string& name = "p.kxrtp") {
     const std::string path = dir.File(name);
-    WriteFileBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Version=\"x\">" + routes +
-                             "</Project>");
+    WriteFileBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Version=\"x\">" +
+                             routes + "</Project>");
     ASSERT_TRUE(project.LoadProject(path));
   }
 
@@ -90,17 +90,21 @@ TEST_F(ProjectOperationsTest, AddingTwoRoutesListsBothWithNumberOne) {
   EXPECT_TRUE(project.MustAskBeforeClose());
 }
 
-TEST_F(ProjectOperationsTest, EveryStructuralChangeMakesTheFirstRowCurrent) {
+TEST_F(ProjectOperationsTest, EveryStructuralChangeKeepsTheRouteActedOnCurrent) {
   Open("<Route><Name>A</Name></Route><Route><Name>B</Name></Route><Route><Name>C</Name></Route>");
   pugi::xml_document edited;
   ASSERT_TRUE(ParseDocument("<Route><Name>B2</Name></Route>", edited));
-  const std::vector<std::function<void()>> operations = {
-      [&] { project.AddNewRoute(); }, [&] { project.CopyRoute(); },
-      [&] { project.ReplaceRoute(edited.document_element()); }, [&] { project.RemoveRoute(); }};
-  for (const auto& operation : operations) {
+  // Row counts go 3 → 4 → 5 → 5 → 4: the added and the copied route are
+  // last, the replaced one stays, the one after a deleted route moves up.
+  const std::vector<std::pair<std::function<void()>, int>> operations = {
+      {[&] { project.AddNewRoute(); }, 3},
+      {[&] { project.CopyRoute(); }, 4},
+      {[&] { project.ReplaceRoute(edited.document_element()); }, 1},
+      {[&] { project.RemoveRoute(); }, 1}};
+  for (const auto& [operation, current] : operations) {
     project.SetCurrentRow(1);
     operation();
-    EXPECT_EQ(project.CurrentRow(), 0);
+    EXPECT_EQ(project.CurrentRow(), current);
     // The list kept in step matches one rebuilt from the document.
     const std::vector<RouteRow> kept = project.Rows();
     project.RefreshRouteList();
@@ -160,7 +164,7 @@ TEST_F(ProjectOperationsTest, EditedCellsGoIntoTheDocumentWithoutRebuilding) {
   project.SetCurrentRow(1);
   project.SetRouteText(0, 1, "12а");
   project.SetRouteText(1, 1, "Новый");
-  project.SetRouteText(2, 1, "99");  // the station count is never stored
+  project.SetRouteText(2, 1, "99"); // the station count is never stored
   EXPECT_EQ(project.CurrentRow(), 1);
   EXPECT_EQ(project.Rows()[1], (RouteRow{"12а", "Новый", "0"}));
   pugi::xml_node route = ElementAt(project.Root(), 1);
@@ -194,11 +198,13 @@ TEST_F(ProjectOperationsTest, ReplaceRoutePutsTheEditedCopyInPlace) {
 
 struct LoadFailure {
   const char* label;
-  const char* bytes;  // nullptr: no file at all
+  const char* bytes; // nullptr: no file at all
   const char* message;
 };
 
-void PrintTo(const LoadFailure& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const LoadFailure& c, std::ostream* out) {
+  *out << c.label;
+}
 
 class FailedLoad : public ProjectOperationsTest,
                    public ::testing::WithParamInterface<LoadFailure> {};
@@ -216,24 +222,32 @@ TEST_P(FailedLoad, ShowsItsMessageAndKeepsTheOpenProject) {
   EXPECT_EQ(project.Caption(), "good.kxrtp - Редактор маршрутов");
   EXPECT_EQ(project.Rows(), (std::vector<RouteRow>{{"", "A2", "0"}}));
   EXPECT_TRUE(project.Modified);
-  EXPECT_FALSE(project.RouteCommandsEnabled());
+  // The kept project stays fully usable.
+  EXPECT_TRUE(project.RouteCommandsEnabled());
 
   // Saving writes the project that is open, to its own file, never to the bad one.
   ASSERT_TRUE(project.WriteProject());
   EXPECT_EQ(GetParam().bytes ? ReadFileBytes(bad) : "", GetParam().bytes ? GetParam().bytes : "");
   EXPECT_NE(ReadFileBytes(dir.File("good.kxrtp")).find("A2"), std::string::npos);
 
-  // A later good load enables the route commands again.
-  EXPECT_TRUE(project.LoadProject(dir.File("good.kxrtp")));
-  EXPECT_TRUE(project.RouteCommandsEnabled());
+  // Without a project to keep, the route commands are disabled until a good load.
+  ProjectOperations fresh(errors);
+  EXPECT_FALSE(fresh.LoadProject(bad));
+  EXPECT_FALSE(fresh.RouteCommandsEnabled());
+  EXPECT_TRUE(fresh.LoadProject(dir.File("good.kxrtp")));
+  EXPECT_TRUE(fresh.RouteCommandsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FailedLoad,
     ::testing::Values(LoadFailure{"missing", nullptr, "Файл проекта не найден"},
                       LoadFailure{"empty", "", "Ошибка при загрузке файла проекта."},
-                      LoadFailure{"truncated", "<Project><Route><Na", "Ошибка при загрузке файла проекта."},
-                      LoadFailure{"binary", "\x7F" "ELF\x02\x01\x01", "Ошибка при загрузке файла проекта."}),
+                      LoadFailure{"truncated", "<Project><Route><Na",
+                                  "Ошибка при загрузке файла проекта."},
+                      LoadFailure{"binary",
+                                  "\x7F"
+                                  "ELF\x02\x01\x01",
+                                  "Ошибка при загрузке файла проекта."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ProjectOperationsTest, FailedSaveKeepsModifiedAndTheOldFile) {
@@ -253,12 +267,12 @@ TEST_F(ProjectOperationsTest, FailedSaveKeepsModifiedAndTheOldFile) {
   EXPECT_EQ(ReadFileBytes(original), before);
 }
 
-TEST_F(ProjectOperationsTest, SaveAsWritesThereKeepsTheCaptionAndRedirectsSave) {
+TEST_F(ProjectOperationsTest, SaveAsWritesThereNamesItInTheCaptionAndRedirectsSave) {
   Open("<Route><Name>A</Name></Route>");
   const std::string other = dir.File("other.kxrtp");
   ASSERT_TRUE(project.WriteProjectAs(other));
   EXPECT_TRUE(std::filesystem::exists(other));
-  EXPECT_EQ(project.Caption(), "p.kxrtp - Редактор маршрутов");
+  EXPECT_EQ(project.Caption(), "other.kxrtp - Редактор маршрутов");
   EXPECT_EQ(project.ProjectFileName, other);
   project.SetRouteText(1, 0, "Changed");
   ASSERT_TRUE(project.WriteProject());

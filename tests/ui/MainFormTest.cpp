@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FakePrompts.h"
+#include "MainFormFixture.h"
 #include "TestSupport.h"
 #include "app/IniFile.h"
 #include "project/ProjectDocument.h"
@@ -21,70 +22,24 @@ namespace kx {
 namespace {
 
 using test::FakePrompts;
+using test::MainFormTest;
 using test::ReadFileBytes;
 using test::TempDir;
+using test::TypeText;
 using test::WriteFileBytes;
-
-// Types text as key presses; QTest's own typing knows only ASCII keys.
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
-
-const char* const kTwoRoutes = "<Project><Route><Name>Центр</Name><NumRoute>7</NumRoute>"
-                               "<StationsForward><Station/><Station/></StationsForward>"
-                               "<StationsReverse><Station/></StationsReverse></Route>"
-                               "<Route><NumRoute>8</NumRoute></Route></Project>";
-
-class MainFormTest : public ::testing::Test {
-protected:
-  TempDir dir;
-  FakePrompts prompts;
-  std::unique_ptr<TMainForm> form;
-
-  std::string Ini() const { return dir.File("RERurudAzuzad.ini"); }
-
-  void Start(const std::string& settings = {}) {
-    if (!settings.empty())
-      WriteFileBytes(Ini(), settings);
-    form = std::make_unique<TMainForm>(dir.path().string() + "/", prompts);
-    form->show();
-  }
-
-  // Starts with a project of two routes open.
-  std::string StartWithProject(const char* xml = kTwoRoutes) {
-    const std::string path = dir.File("p.kxrtp");
-    WriteFileBytes(path, xml);
-    Start("[COMMON]\nLastProject=" + path + "\n");
-    return path;
-  }
-
-  template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
-  QTableWidget* Grid() { return Find<QTableWidget>("RouteList"); }
-  QString Cell(int row, int column) {
-    QTableWidgetItem* item = Grid()->item(row, column);
-    return item ? item->text() : QString();
-  }
-  bool Enabled(const char* button) { return Find<QToolButton>(button)->isEnabled(); }
-  void Click(const char* button) { Find<QToolButton>(button)->click(); }
-};
 
 TEST_F(MainFormTest, StartsWithoutSettingsOrProject) {
   Start();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Редактор маршрутов"));
   EXPECT_FALSE(Enabled("tbSaveProject"));
   EXPECT_FALSE(Enabled("tbSaveAsProject"));
-  for (const char* name : {"tbAdd", "tbClone", "tbEdit", "tbDelete", "tbCreateProject", "tbOpenProject",
-                           "tbFlashExport", "tbAbout"})
+  for (const char* name :
+       {"tbAdd", "tbClone", "tbEdit", "tbDelete", "tbCreateProject", "tbOpenProject", "tbAbout"})
     EXPECT_TRUE(Enabled(name)) << name;
+  // No project: nothing to export, and an empty route list must never
+  // overwrite an earlier export.
+  EXPECT_FALSE(Enabled("tbFlashExport"));
+  EXPECT_FALSE(Find<QAction>("FlashExport")->isEnabled());
   EXPECT_FALSE(Grid()->isEnabled());
   EXPECT_EQ(Grid()->rowCount(), 1);
   EXPECT_EQ(Find<QToolButton>("tbAdd")->toolTip(), QStringLiteral("Добавить новый маршрут"));
@@ -119,11 +74,12 @@ TEST_F(MainFormTest, MissingLastProjectIsReportedAndKept) {
   EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Кестрикс-Редактор маршрутов"));
   EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
   EXPECT_FALSE(Enabled("tbAdd"));
+  EXPECT_FALSE(Enabled("tbFlashExport"));
   form.reset();
   EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "LastProject"), dir.File("gone.kxrtp"));
 }
 
-TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredAtOnce) {
+TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredOnCommit) {
   StartWithProject();
   Grid()->setFocus();
   Grid()->setCurrentCell(0, 0);
@@ -134,12 +90,13 @@ TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredAtOnce) {
   QTest::keyClick(editor, Qt::Key_Backspace);
   TypeText(editor, QStringLiteral("a1.-234аб"));
   EXPECT_EQ(editor->text(), QStringLiteral("123а"));
-  EXPECT_EQ(ChildText(form->Project().CurrentRoute(), "NumRoute"), "123а");
-  EXPECT_TRUE(Enabled("tbSaveProject"));
-  EXPECT_TRUE(form->Project().Modified);
+  EXPECT_FALSE(form->Project().Modified); // nothing is stored before the edit is committed
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents(); // the editor commits through a queued call
   EXPECT_EQ(Cell(0, 0), QStringLiteral("123а"));
+  EXPECT_EQ(ChildText(form->Project().CurrentRoute(), "NumRoute"), "123а");
+  EXPECT_TRUE(Enabled("tbSaveProject"));
+  EXPECT_TRUE(form->Project().Modified);
 
   // The name cell takes anything; the count cell cannot be edited.
   Grid()->setCurrentCell(1, 1);
@@ -160,11 +117,15 @@ TEST_F(MainFormTest, DeleteAndInsertKeysOutsideEditing) {
   QTest::keyClick(Grid(), Qt::Key_Insert);
   ASSERT_EQ(Grid()->rowCount(), 3);
   EXPECT_EQ(Cell(2, 1), QStringLiteral("Копия Центр"));
-  EXPECT_EQ(Grid()->currentRow(), 0);
+  EXPECT_EQ(Grid()->currentRow(), 2); // the copy
   Grid()->setCurrentCell(1, 1);
-  QTest::keyClick(Grid(), Qt::Key_Delete);
+  // Delete from the numeric keypad, with the text X11 gives it.
+  QKeyEvent keypadDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::KeypadModifier,
+                         QStringLiteral("\x7f"));
+  QApplication::sendEvent(Grid(), &keypadDelete);
   ASSERT_EQ(Grid()->rowCount(), 2);
   EXPECT_EQ(Cell(1, 1), QStringLiteral("Копия Центр"));
+  EXPECT_EQ(Grid()->currentRow(), 1); // the row after the deleted one
   EXPECT_TRUE(Enabled("tbSaveProject"));
 }
 
@@ -262,14 +223,15 @@ TEST_F(MainFormTest, FailedSaveIsShownAndKeepsTheChanges) {
 }
 
 TEST_F(MainFormTest, StoredLayoutIsAppliedAndWrittenBackOnlyWhenChanged) {
-  Start("[COMMON]\nMainForm=10,20,800,600,0,-5,90\n");
-  EXPECT_EQ(form->geometry(), QRect(20, 10, 800, 600));
+  Start("[COMMON]\nMainForm=10,20,700,500,0,-5,90\n");
+  EXPECT_EQ(form->geometry(), QRect(20, 10, 700, 500));
   EXPECT_EQ(Grid()->columnWidth(0), 198);
   EXPECT_EQ(Grid()->columnWidth(1), 68);
-  EXPECT_EQ(Grid()->columnWidth(2), 88);
+  // The last column fills the rest of the window; its stored width is kept.
+  EXPECT_GT(Grid()->columnWidth(2), 88);
   Grid()->horizontalHeader()->resizeSection(1, 148);
   form.reset();
-  EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "MainForm"), "10,20,800,600,200,150,90");
+  EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "MainForm"), "10,20,700,500,200,150,90");
 
   // Started again and left as it was: the file is not touched.
   const std::string text = ReadFileBytes(Ini());
@@ -278,14 +240,14 @@ TEST_F(MainFormTest, StoredLayoutIsAppliedAndWrittenBackOnlyWhenChanged) {
   EXPECT_EQ(ReadFileBytes(Ini()), text);
 }
 
-TEST_F(MainFormTest, SaveAsKeepsTheCaptionAndRedirectsSaves) {
+TEST_F(MainFormTest, SaveAsNamesTheNewFileInTheCaptionAndRedirectsSaves) {
   StartWithProject();
   const std::string other = dir.File("copy.kxrtp");
   prompts.fileNames = {PathToQ(other)};
   Click("tbSaveAsProject");
   EXPECT_EQ(prompts.dialogs.back().title, QStringLiteral("Сохранить проект как..."));
   EXPECT_TRUE(std::filesystem::exists(other));
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("p.kxrtp - Редактор маршрутов"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("copy.kxrtp - Редактор маршрутов"));
   form.reset();
   EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "LastProject"), other);
 }
