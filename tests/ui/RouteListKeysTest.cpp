@@ -231,6 +231,14 @@ TEST_F(RouteListKeys, AHugeStoredLayoutIsFittedToTheScreen) {
       << screen.width() << "x" << screen.height();
 }
 
+TEST(ToolImages, TheDesktopThemeIsUsedWhenItHasThePicture) {
+  ToolImage(0); // chooses a theme when the desktop names none
+  if (!QIcon::hasThemeIcon(QStringLiteral("document-open")))
+    GTEST_SKIP() << "no icon theme with document-open is installed";
+  EXPECT_EQ(ToolImage(1).name(), QStringLiteral("document-open"));
+  EXPECT_EQ(ToolImage(4).name(), QStringLiteral("list-add"));
+}
+
 TEST(ToolImages, EveryCommandHasAPictureOfItsOwn) {
   std::vector<QImage> images;
   for (int i = 0; i < kToolImageCount; ++i)
