@@ -57,6 +57,15 @@ protected:
     Settle();
     return Grid()->findChild<QLineEdit*>() != nullptr;
   }
+  // Cancels the route editor about to open, keeping its caption.
+  static void CancelNextModal(QString& caption) {
+    QTimer::singleShot(0, [&caption] {
+      QWidget* modal = QApplication::activeModalWidget();
+      ASSERT_NE(modal, nullptr);
+      caption = modal->windowTitle();
+      modal->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+    });
+  }
   // Window shortcuts act only in the active window.
   void Activate() {
     QApplication::setActiveWindow(form.get());
@@ -168,12 +177,7 @@ TEST_F(RouteListKeys, TheEditCommandJudgesTheOpenEditorsText) {
   name = EditCell(1);
   name->setText(QStringLiteral("Новое"));
   QString caption;
-  QTimer::singleShot(0, [&caption] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
-    caption = modal->windowTitle();
-    modal->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-  });
+  CancelNextModal(caption);
   Click("tbEdit");
   EXPECT_EQ(caption, QStringLiteral("Новое - Редактирование маршрута"));
   EXPECT_EQ(form->Project().Rows()[0].Name, "Новое");
@@ -201,12 +205,7 @@ TEST_F(RouteListKeys, KeyboardReachesEveryRouteCommand) {
   // Enter on a route opens the route editor, as a double click does.
   Grid()->setCurrentCell(0, 1);
   QString caption;
-  QTimer::singleShot(0, [&caption] {
-    QWidget* modal = QApplication::activeModalWidget();
-    ASSERT_NE(modal, nullptr);
-    caption = modal->windowTitle();
-    modal->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
-  });
+  CancelNextModal(caption);
   SendKey(Grid(), Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(caption, QStringLiteral("Центр - Редактирование маршрута"));
 }
