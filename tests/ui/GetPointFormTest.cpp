@@ -85,6 +85,8 @@ public: // the case tables below reach the helpers from lambdas
   // What the window says about a file that gave no rows; empty while hidden.
   QString FileError() {
     auto* label = Find<QLabel>("lblFileError");
+    if (!label)
+      return QStringLiteral("(no such label)");
     return label->isHidden() ? QString() : label->text();
   }
   bool OkEnabled() { return Find<QPushButton>("btnOk")->isEnabled(); }
