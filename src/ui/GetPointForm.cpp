@@ -53,6 +53,7 @@ QString DialogFilter(PickerMode mode) {
 constexpr const char* kMsgPointFileUnread = "Не удалось прочитать файл: ";
 constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
 constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
+constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
 
 std::size_t ModeIndex(PickerMode mode) {
   return static_cast<std::size_t>(mode) - 1;
@@ -187,10 +188,12 @@ void TGetPointForm::ShowMessage(const std::string& title, const std::string& tex
 
 void TGetPointForm::ShowLoadFailure(PickerMode mode, const std::string& fileName) {
   std::string reason = lastReaderMessage_;
-  if (reason.empty()) // the KML reader fails silently
-    reason = mode == PickerMode::Kml && !QFileInfo::exists(PathToQ(fileName))
-                 ? kMsgPointFileNotFound
-                 : kMsgKmlFileDamaged;
+  if (reason.empty()) { // the KML reader fails silently
+    if (!QFileInfo::exists(PathToQ(fileName)))
+      reason = kMsgPointFileNotFound;
+    else
+      reason = mode == PickerMode::Kml ? kMsgKmlFileDamaged : kMsgPointFileDamaged;
+  }
   lblFileError_->setText(QString::fromUtf8(kMsgPointFileUnread) + PathToQ(fileName) +
                          QLatin1Char('\n') + ToQ(reason));
   lblFileError_->show();
