@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,6 +55,10 @@ TExportForm::TExportForm(UserPrompts& prompts, VolumeSource& volumes, ExportFile
   BuildPages();
   setFixedSize(500, 360);
   HidePages();
+  // The window judges Enter and Escape before its controls do.
+  installEventFilter(this);
+  for (QWidget* child : findChildren<QWidget*>())
+    child->installEventFilter(this);
 }
 
 TExportForm::~TExportForm() {
@@ -86,7 +91,8 @@ void TExportForm::BuildPages() {
   gbSelectDisk_ = new QGroupBox(QStringLiteral("Выбор диска для экспорта"), this);
   gbSelectDisk_->setObjectName(QStringLiteral("gbSelectDisk"));
   auto* disk = new QVBoxLayout(gbSelectDisk_);
-  disk->addWidget(new QLabel(QStringLiteral("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
+  disk->addWidget(
+      new QLabel(QStringLiteral("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
   DiskList_ = new QListWidget(gbSelectDisk_);
   DiskList_->setObjectName(QStringLiteral("DiskList"));
   DiskList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -107,7 +113,8 @@ void TExportForm::BuildPages() {
   folderRow->addWidget(btnSubdirectory_);
   disk->addLayout(folderRow);
   auto* warning = new QLabel(
-      QStringLiteral("ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
+      QStringLiteral(
+          "ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
       gbSelectDisk_);
   warning->setObjectName(QStringLiteral("Label7"));
   warning->setWordWrap(true);
@@ -217,6 +224,7 @@ void TExportForm::btnNextClick() {
       DiskList_->addItem(ToQ(line));
     DiskList_->setCurrentRow(-1);
     btnNext_->setText(QString::fromUtf8(kExportCaption));
+    DiskList_->setFocus(); // arrows or Space pick a drive, Enter exports
     return;
   }
   if (pageIndex_ == 2) {
@@ -273,8 +281,8 @@ void TExportForm::cbSubdirectoryClick() {
 }
 
 void TExportForm::btnSubdirectoryClick() {
-  const QString chosen = prompts_.ExistingFolder(this, QStringLiteral("Выберите папку для экспорта:"),
-                                                 edSubdirectory_->text());
+  const QString chosen = prompts_.ExistingFolder(
+      this, QStringLiteral("Выберите папку для экспорта:"), edSubdirectory_->text());
   if (chosen.isEmpty())
     return;
   const QString path = WithOneTrailingSlash(chosen);
@@ -297,7 +305,8 @@ void TExportForm::StartExport() {
     QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
   };
   worker.OnTerminate = [this] {
-    QMetaObject::invokeMethod(this, [this] { ExportDone(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ExportDone(); }, Qt::QueuedConnection);
   };
   worker.Start();
 }
@@ -318,9 +327,29 @@ void TExportForm::ExportDone() {
   emit ExportFinished(code);
 }
 
-void TExportForm::SetProgressPosition(int percent) { ProgressBar_->setValue(percent); }
-void TExportForm::SetCurrentOperation(const std::string& text) { lblCurOperation_->setText(ToQ(text)); }
-void TExportForm::SetTimeElapsed(const std::string& text) { lblTimeElapsed_->setText(ToQ(text)); }
-void TExportForm::SetTimeRemained(const std::string& text) { lblTimeRemained_->setText(ToQ(text)); }
+bool TExportForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && ActiveExportThread && pageIndex_ == 2) {
+    // While the export runs the progress stays in sight: a repeated Enter or
+    // a habitual Escape never hides it (the worker would go on unseen and its
+    // result be lost). Cancel by mouse or Space and the close box still close.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+      return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TExportForm::SetProgressPosition(int percent) {
+  ProgressBar_->setValue(percent);
+}
+void TExportForm::SetCurrentOperation(const std::string& text) {
+  lblCurOperation_->setText(ToQ(text));
+}
+void TExportForm::SetTimeElapsed(const std::string& text) {
+  lblTimeElapsed_->setText(ToQ(text));
+}
+void TExportForm::SetTimeRemained(const std::string& text) {
+  lblTimeRemained_->setText(ToQ(text));
+}
 
 } // namespace kx

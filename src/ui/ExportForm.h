@@ -59,6 +59,9 @@ public:
   // Serves the running export until it has ended.
   void WaitForExport();
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
   // The worker has ended and ExportDone has run.
   void ExportFinished(int resultCode);

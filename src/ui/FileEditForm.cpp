@@ -15,7 +15,9 @@
 
 #include "app/LayoutText.h"
 #include "ui/DialogButtons.h"
+#include "ui/KeyJudge.h"
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -37,21 +39,19 @@ void EnableGroup(QGroupBox* group, bool enabled) {
     child->setEnabled(enabled);
 }
 
-// The delay field lets in digits, Backspace, Ctrl+C and Ctrl+V only.
+// The delay field types digits only; keys that edit, move or leave always
+// pass, whatever control character they carry.
 bool DelayKeyAllowed(const QKeyEvent* key) {
-  if (key->key() == Qt::Key_Backspace)
-    return true;
-  if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))
+  if (IsEditingKey(key))
     return true;
   const QString text = key->text();
-  if (text.isEmpty())
-    return true; // caret movement and the like are not characters
   return text.size() == 1 && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
 }
 
 } // namespace
 
-TFileEditForm::TFileEditForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+TFileEditForm::TFileEditForm(UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("FileEditForm"));
   setWindowTitle(QStringLiteral("Редактирование объявления"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -75,7 +75,6 @@ void TFileEditForm::BuildWindow() {
   fileRow->addWidget(edFileName_, 1);
   auto* btnFileName = new QPushButton(QStringLiteral("..."), this);
   btnFileName->setObjectName(QStringLiteral("btnFileName"));
-  btnFileName->setAutoDefault(false);
   btnFileName->setFixedWidth(32);
   fileRow->addWidget(btnFileName);
   layout->addLayout(fileRow);
@@ -136,7 +135,8 @@ void TFileEditForm::BuildWindow() {
   auto* input = new QFormLayout(InputGroup_);
   cbInput_ = new QComboBox(InputGroup_);
   cbInput_->setObjectName(QStringLiteral("cbInput"));
-  cbInput_->addItems({QStringLiteral("Вход 1"), QStringLiteral("Вход 2"), QStringLiteral("Вход 3")});
+  cbInput_->addItems(
+      {QStringLiteral("Вход 1"), QStringLiteral("Вход 2"), QStringLiteral("Вход 3")});
   cbInState_ = new QComboBox(InputGroup_);
   cbInState_->setObjectName(QStringLiteral("cbInState"));
   cbInState_->addItems({QStringLiteral("Замкнут (-)"), QStringLiteral("Разомкнут (+)")});
@@ -148,6 +148,10 @@ void TFileEditForm::BuildWindow() {
   layout->addWidget(gbFileSettings);
 
   const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("ОК"));
+  // Enter in a field accepts; a focused button answers Enter itself.
+  buttons.Ok->setDefault(true);
+  buttons.Ok->setAutoDefault(true);
+  buttons.Cancel->setAutoDefault(true);
 
   connect(buttons.Ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -198,19 +202,23 @@ void TFileEditForm::PrepareEdit(TSingleFile& record, const FileList& shared, boo
   cbSharedClose_->setChecked(record.SharedFileType == 2);
   cbInput_->setCurrentIndex(record.InNum < cbInput_->count() ? record.InNum : -1);
   cbInState_->setCurrentIndex(record.InState < cbInState_->count() ? record.InState : -1);
-  cbSharedFile_->setCurrentIndex(record.SharedFileIdx < cbSharedFile_->count() ? record.SharedFileIdx : -1);
+  cbSharedFile_->setCurrentIndex(
+      record.SharedFileIdx < cbSharedFile_->count() ? record.SharedFileIdx : -1);
   sharedMode_ = sharedMode;
 }
 
 void TFileEditForm::showEvent(QShowEvent* event) {
   shownOnce_ = true;
-  LayoutNumbers numbers = ParseLayout(GeometrySource ? GeometrySource() : std::string(), 4);
-  if (numbers.complete)
-    setGeometry(numbers.values[1], numbers.values[0], numbers.values[2], numbers.values[3]);
   rbPlayOnDelayClick();
   gbSharedFileType_->setVisible(sharedMode_);
+  // The mode's height overrides the stored one; the window is fitted to the
+  // screen with the height it will have.
   const int height = sharedMode_ ? kSharedHeight : kStationHeight;
   setFixedHeight(height);
+  LayoutNumbers numbers = ParseLayout(GeometrySource ? GeometrySource() : std::string(), 4);
+  if (numbers.complete)
+    setGeometry(
+        FitToScreen(QRect(numbers.values[1], numbers.values[0], numbers.values[2], height), this));
   QDialog::showEvent(event);
 }
 
@@ -227,7 +235,7 @@ void TFileEditForm::rbPlayOnDelayClick() {
 
 void TFileEditForm::btnFileNameClick() {
   FileDialogSpec request{QString(), QStringLiteral("MP3 Files (*.mp3)"), QStringLiteral("mp3"),
-                      edFileName_->text()};
+                         edFileName_->text()};
   const QString path = prompts_.OpenFileName(this, request);
   if (!path.isEmpty())
     edFileName_->setText(QFileInfo(path).absoluteFilePath());

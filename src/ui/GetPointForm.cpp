@@ -1,5 +1,6 @@
 #include "ui/GetPointForm.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include "import/WaypointFile.h"
 #include "text/Numbers.h"
 #include "ui/QtText.h"
+#include "ui/ScreenFit.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -47,6 +49,12 @@ QString DialogFilter(PickerMode mode) {
   return QStringLiteral("Все файлы (*)");
 }
 
+// The window's own account of a file that gave no rows.
+constexpr const char* kMsgPointFileUnread = "Не удалось прочитать файл: ";
+constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
+constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
+constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
+
 std::size_t ModeIndex(PickerMode mode) {
   return static_cast<std::size_t>(mode) - 1;
 }
@@ -56,7 +64,7 @@ std::size_t ModeIndex(PickerMode mode) {
 TGetPointForm::TGetPointForm(UserPrompts& prompts, std::string settingsPath, QWidget* parent)
     : QDialog(parent), prompts_(prompts), settingsPath_(std::move(settingsPath)) {
   setObjectName(QStringLiteral("GetPointForm"));
-  setWindowTitle(QStringLiteral("GetPointForm"));
+  setWindowTitle(QStringLiteral("Выбор точки"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   setMinimumSize(300, 200);
@@ -94,6 +102,15 @@ void TGetPointForm::BuildWindow() {
   fileRow->addWidget(edFile_, 1);
   fileRow->addWidget(btnOpen_);
   layout->addLayout(fileRow);
+
+  // Why the list holds no rows of the file last asked for; hidden otherwise.
+  lblFileError_ = new QLabel(this);
+  lblFileError_->setObjectName(QStringLiteral("lblFileError"));
+  lblFileError_->setWordWrap(true);
+  lblFileError_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblFileError_->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+  lblFileError_->hide();
+  layout->addWidget(lblFileError_);
 
   lvPoints_ = new QTreeWidget(this);
   lvPoints_->setObjectName(QStringLiteral("lvPoints"));
@@ -165,7 +182,21 @@ void TGetPointForm::SavePickerSettings() {
 }
 
 void TGetPointForm::ShowMessage(const std::string& title, const std::string& text) {
+  lastReaderMessage_ = text;
   prompts_.Message(this, ToQ(title), ToQ(text), MessageIcon::Error);
+}
+
+void TGetPointForm::ShowLoadFailure(PickerMode mode, const std::string& fileName) {
+  std::string reason = lastReaderMessage_;
+  if (reason.empty()) { // the KML reader fails silently
+    if (!QFileInfo::exists(PathToQ(fileName)))
+      reason = kMsgPointFileNotFound;
+    else
+      reason = mode == PickerMode::Kml ? kMsgKmlFileDamaged : kMsgPointFileDamaged;
+  }
+  lblFileError_->setText(QString::fromUtf8(kMsgPointFileUnread) + PathToQ(fileName) +
+                         QLatin1Char('\n') + ToQ(reason));
+  lblFileError_->show();
 }
 
 void TGetPointForm::ClearPoints() {
@@ -175,6 +206,7 @@ void TGetPointForm::ClearPoints() {
 
 bool TGetPointForm::LoadFile(PickerMode mode, const std::string& fileName) {
   ClearPoints();
+  lastReaderMessage_.clear();
   std::vector<PointRow> rows;
   bool read = false;
   switch (mode) {
@@ -203,11 +235,14 @@ bool TGetPointForm::LoadFile(PickerMode mode, const std::string& fileName) {
     items.append(item);
   }
   lvPoints_->addTopLevelItems(items);
+  if (!read)
+    ShowLoadFailure(mode, fileName);
   return read;
 }
 
 void TGetPointForm::OpenFor(PickerMode mode) {
   edFile_->clear();
+  lblFileError_->hide();
   mode_ = mode;
   const std::string& file = LastFile(mode);
   // Rows of this mode's file still in the list are not read again.
@@ -223,6 +258,7 @@ void TGetPointForm::btnOpenClick() {
         this, {QString(), DialogFilter(mode_), QString(), PathToQ(LastFile(mode_))});
     if (!chosen.isEmpty()) {
       const std::string file = PathFromQ(chosen);
+      lblFileError_->hide();
       if (mode_ == PickerMode::Waypoints) {
         // The waypoint file is kept whatever its reader thinks of it.
         LastFile(mode_) = file;
@@ -232,6 +268,10 @@ void TGetPointForm::btnOpenClick() {
         Loaded(mode_) = true;
         LastFile(mode_) = file;
         edFile_->setText(chosen);
+      } else {
+        // The list holds no rows of the remembered file now; the label says
+        // which file failed and why.
+        edFile_->clear();
       }
     }
   }
@@ -269,7 +309,7 @@ void TGetPointForm::ApplyGeometry() {
   if (read < kLayoutCount)
     return;
   const std::array<int, 7>& n = rememberedLayout_;
-  setGeometry(n[1], n[0], n[2], n[3]);
+  setGeometry(FitToScreen(QRect(n[1], n[0], n[2], n[3]), this));
   for (int column = NameColumn; column < RadiusColumn; ++column) {
     const int stored = n[static_cast<std::size_t>(4 + column)];
     lvPoints_->setColumnWidth(column, stored <= 0 ? kStoredColumnFallback[column] : stored);
@@ -320,7 +360,11 @@ bool TGetPointForm::FormKeyPress(int key) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    btnOkClick();
+    // A button reached with Tab answers Enter itself, as a button should.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+      button->click();
+    else
+      btnOkClick();
     return true;
   default:
     return false;

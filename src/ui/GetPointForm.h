@@ -88,6 +88,8 @@ private:
 
   // MessageSink: the readers' complaints become error boxes over this window.
   void ShowMessage(const std::string& title, const std::string& text) override;
+  // Names the file that gave no rows, and why, above the list.
+  void ShowLoadFailure(PickerMode mode, const std::string& fileName);
 
   UserPrompts& prompts_;
   std::string settingsPath_;
@@ -100,9 +102,11 @@ private:
   std::string selectedLatitude_;
   std::string selectedLongitude_;
   std::int32_t selectedRadius_ = 0;
+  std::string lastReaderMessage_; // of the load under way
 
   QLabel* Label1_ = nullptr;
   QLineEdit* edFile_ = nullptr;
+  QLabel* lblFileError_ = nullptr;
   QPushButton* btnOpen_ = nullptr;
   QTreeWidget* lvPoints_ = nullptr;
   QPushButton* btnOk_ = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/FileEditForm.h"
 #include "ui/GetPointForm.h"
 #include "ui/MainForm.h"
+#include "ui/QtTranslations.h"
 #include "ui/UserPrompts.h"
 
 namespace {
@@ -20,7 +21,8 @@ public:
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-      QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption), QString::fromUtf8(e.what()));
+      QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption),
+                            QString::fromUtf8(e.what()));
     }
     return false;
   }
@@ -34,6 +36,7 @@ int main(int argc, char* argv[]) {
   if (!lock.Held())
     return 0;
   EditorApplication app(argc, argv);
+  kx::InstallQtTranslations(app); // without the catalogue Qt's own texts stay English
   try {
     kx::QtUserPrompts prompts;
     // The long-lived windows, in this order.
@@ -47,7 +50,8 @@ int main(int argc, char* argv[]) {
     mainForm.show();
     return app.exec();
   } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption), QString::fromUtf8(e.what()));
+    QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption),
+                          QString::fromUtf8(e.what()));
     return 1;
   }
 }

@@ -8,11 +8,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <condition_variable>
 #include <mutex>
 
 #include "FakePrompts.h"
+#include "RealKeys.h"
 #include "TestSupport.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"
@@ -33,9 +35,7 @@ public:
   std::string mountPoint;
   std::uint64_t freeBytes = 1ull << 30;
 
-  std::vector<MountEntry> Mounts() override {
-    return {{"/dev/sdz1", mountPoint, "vfat", "rw"}};
-  }
+  std::vector<MountEntry> Mounts() override { return {{"/dev/sdz1", mountPoint, "vfat", "rw"}}; }
   bool IsRemovable(const MountEntry&) override { return true; }
   std::optional<std::uint64_t> FreeBytes(const std::string&) override { return freeBytes; }
 };
@@ -153,7 +153,8 @@ TEST_F(ExportFormTest, MissingFileBlocksAndErrorsAreShownOnceAfterGoingBack) {
   EXPECT_EQ(Text("lblFileCnt"), QStringLiteral("3"));
   EXPECT_EQ(Text("lblStationCnt"), QStringLiteral("1"));
   EXPECT_TRUE(ErrorsShown());
-  const QString expected = QStringLiteral("Не найден файл: \nНе найден файл: ") + PathToQ(dir.File("gone.mp3"));
+  const QString expected =
+      QStringLiteral("Не найден файл: \nНе найден файл: ") + PathToQ(dir.File("gone.mp3"));
   EXPECT_EQ(Errors(), expected);
   EXPECT_FALSE(Next()->isEnabled());
 
@@ -180,6 +181,7 @@ TEST_F(ExportFormTest, DiskChoiceIsCheckedBeforeTheExport) {
   Next()->click();
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Не выбран диск для экспорта"));
+  EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Кестрикс-Редактор маршрутов"));
   EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
 
   volumes.freeBytes = 10'000'000 - (1u << 20) - 1;
@@ -188,6 +190,7 @@ TEST_F(ExportFormTest, DiskChoiceIsCheckedBeforeTheExport) {
   Next()->click();
   ASSERT_EQ(prompts.messages.size(), 2u);
   EXPECT_EQ(prompts.messages[1].text, QStringLiteral("Недостаточно места на выбранном диске"));
+  EXPECT_EQ(prompts.messages[1].caption, QStringLiteral("Кестрикс-Редактор маршрутов"));
   EXPECT_EQ(form->PageIndex(), 1);
 }
 
@@ -261,6 +264,60 @@ TEST_F(ExportFormTest, ASecondExportNeverStartsWhileOneRuns) {
   QApplication::processEvents();
   EXPECT_EQ(finished.count(), 1);
   EXPECT_TRUE(Next()->isEnabled());
+}
+
+TEST_F(ExportFormTest, KeyboardAloneCarriesTheExportAndNeverHidesItWhileItRuns) {
+  using test::SendKeyToFocus;
+  MakeProject({Mp3("a.mp3")});
+  files.gated = true;
+  QSignalSpy finished(form.get(), &TExportForm::ExportFinished);
+  form->PrepareExport(&project);
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+  SendKeyToFocus(form.get(), Qt::Key_Return); // "Далее >"
+  ASSERT_EQ(form->PageIndex(), 1);
+  auto* disks = Find<QListWidget>("DiskList");
+  EXPECT_EQ(form->focusWidget(), disks);
+  test::SendKey(disks, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  ASSERT_EQ(disks->selectedItems().size(), 1);
+  SendKeyToFocus(form.get(), Qt::Key_Return); // "Экспорт"
+  ASSERT_EQ(form->PageIndex(), 2);
+  ASSERT_TRUE(form->ExportRunning());
+  EXPECT_TRUE(prompts.messages.empty());
+
+  // Neither a second Enter nor Escape, wherever the focus went, hides the running export.
+  for (QWidget* target :
+       {form->focusWidget(), static_cast<QWidget*>(Find<QPushButton>("btnCancel")),
+        static_cast<QWidget*>(form.get())}) {
+    ASSERT_NE(target, nullptr);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+      test::SendKey(target, key);
+    EXPECT_TRUE(form->isVisible()) << target->objectName().toStdString();
+  }
+  EXPECT_TRUE(form->ExportRunning());
+
+  files.Release();
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(Next()->text(), QStringLiteral("Готово"));
+  EXPECT_EQ(form->focusWidget(), Next());
+  SendKeyToFocus(form.get(), Qt::Key_Return);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "rtlist.kxrt"));
+}
+
+TEST_F(ExportFormTest, EscapeCancelsTheWizardBeforeTheExport) {
+  for (const int page : {0, 1}) {
+    form->PrepareExport(&project);
+    form->show();
+    if (page == 1)
+      Next()->click();
+    test::SendKeyToFocus(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible()) << page;
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+  }
 }
 
 TEST_F(ExportFormTest, QuittingWaitsForTheExportAndSaysSo) {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <memory>
 
 #include "FakePrompts.h"
+#include "RealKeys.h"
 #include "TestSupport.h"
 #include "app/IniFile.h"
 #include "ui/GetPointForm.h"
@@ -79,6 +82,13 @@ public: // the case tables below reach the helpers from lambdas
   }
   QTreeWidget* List() { return Find<QTreeWidget>("lvPoints"); }
   QString EdFile() { return Find<QLineEdit>("edFile")->text(); }
+  // What the window says about a file that gave no rows; empty while hidden.
+  QString FileError() {
+    auto* label = Find<QLabel>("lblFileError");
+    if (!label)
+      return QStringLiteral("(no such label)");
+    return label->isHidden() ? QString() : label->text();
+  }
   bool OkEnabled() { return Find<QPushButton>("btnOk")->isEnabled(); }
   QStringList Names() {
     QStringList names;
@@ -112,7 +122,7 @@ public: // the case tables below reach the helpers from lambdas
 
 TEST_F(GetPointFormTest, WindowAndListAsTheRouteEditorExpects) {
   Make();
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("GetPointForm"));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Выбор точки"));
   EXPECT_EQ(form->windowType(), Qt::Tool);
   EXPECT_EQ(Find<QLabel>("Label1")->text(), QStringLiteral("Файл"));
   EXPECT_TRUE(Find<QLineEdit>("edFile")->isReadOnly());
@@ -206,13 +216,18 @@ TEST_F(GetPointFormTest, MissingCheckPointFileKeepsTheRememberedOne) {
   EXPECT_EQ(List()->topLevelItemCount(), 0);
   EXPECT_FALSE(OkEnabled());
   EXPECT_EQ(form->LastChpFile(), good);
-  EXPECT_EQ(EdFile(), PathToQ(good));
+  // The empty list stands under no file's name; the window says which file failed.
+  EXPECT_EQ(EdFile(), QString());
+  EXPECT_EQ(FileError(), QStringLiteral("Не удалось прочитать файл: ") +
+                             PathToQ(dir.File("typed-name.chp")) +
+                             QStringLiteral("\nФайл контрольных точек не найден."));
 
   // The list no longer holds the remembered file's rows, so the next opening reads it again.
   form->reject();
   form->OpenForCheckPoints();
   EXPECT_EQ(List()->topLevelItemCount(), 3);
   EXPECT_EQ(EdFile(), PathToQ(good));
+  EXPECT_EQ(FileError(), QString());
 }
 
 TEST_F(GetPointFormTest, OkWithoutAChosenPointIsRefusedHoweverAsked) {
@@ -322,8 +337,88 @@ TEST_F(GetPointFormTest, UnreadableKmlIsSilentAndKeepsTheRememberedFile) {
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(List()->topLevelItemCount(), 0);
   EXPECT_EQ(form->LastKmlFile(), kml);
-  EXPECT_EQ(EdFile(), PathToQ(kml));
+  EXPECT_EQ(EdFile(), QString());
   EXPECT_FALSE(OkEnabled());
+}
+
+TEST_F(GetPointFormTest, FileThatGivesNoRowsIsNamedInTheWindowWithTheReason) {
+  const std::string missingChp = dir.File("gone.chp");
+  const std::string missingKml = dir.File("gone.kml");
+  const std::string brokenKml = Fixture("broken.kml", "<kml><Document><Placemark>");
+  const std::string badWpt = Fixture("bad.wpt", "not a waypoint file\n");
+  struct Case {
+    const char* what;
+    PickerMode mode;
+    const std::string* file;
+    bool remembered; // read at the opening rather than chosen in the dialog
+    const char* reason;
+    bool fileShown; // edFile names the file all the same
+  };
+  const Case cases[] = {
+      {"remembered check-point file gone", PickerMode::CheckPoints, &missingChp, true,
+       "Файл контрольных точек не найден.", false},
+      {"chosen KML file gone", PickerMode::Kml, &missingKml, false, "Файл не найден.", false},
+      {"remembered KML file broken", PickerMode::Kml, &brokenKml, true, "Ошибка в файле KML.",
+       false},
+      {"chosen waypoint file without its header", PickerMode::Waypoints, &badWpt, false,
+       "Не удалось прочитать файл точек OziExplorer.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string remembered = c.remembered ? *c.file : std::string();
+    if (c.mode == PickerMode::Kml)
+      Make(Settings({}, remembered));
+    else
+      Make(Settings(remembered));
+    if (c.mode == PickerMode::CheckPoints)
+      form->OpenForCheckPoints();
+    else if (c.mode == PickerMode::Kml)
+      form->OpenForKml();
+    else
+      form->OpenForWaypoints();
+    form->show();
+    if (!c.remembered)
+      Choose(*c.file);
+    EXPECT_EQ(List()->topLevelItemCount(), 0);
+    EXPECT_EQ(FileError(), QStringLiteral("Не удалось прочитать файл: ") + PathToQ(*c.file) +
+                               QLatin1Char('\n') + QString::fromUtf8(c.reason));
+    EXPECT_EQ(EdFile(), c.fileShown ? PathToQ(*c.file) : QString());
+  }
+  // A file that reads clears the account.
+  Choose(Fixture("good.wpt", kWaypoints));
+  EXPECT_EQ(List()->topLevelItemCount(), 1);
+  EXPECT_EQ(FileError(), QString());
+}
+
+TEST_F(GetPointFormTest, AButtonReachedByKeyboardAnswersEnterItself) {
+  const std::string chp = Fixture("points.chp", kCheckPoints);
+  Make(Settings(chp));
+  form->OpenForCheckPoints();
+  form->show();
+  // Tab order: the list (focused with rows), OK, Cancel, the file field, "...".
+  auto* list = List();
+  ASSERT_EQ(form->focusWidget(), list);
+  for (const char* name : {"btnOk", "btnCancel", "edFile", "btnOpen"}) {
+    test::SendKeyToFocus(form.get(), Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), Find(name)) << name;
+  }
+  test::SendKeyToFocus(form.get(), Qt::Key_Return);
+  EXPECT_EQ(prompts.dialogs.size(), 1u); // the open dialog, not "Выберите точку"
+  EXPECT_TRUE(prompts.messages.empty());
+  EXPECT_TRUE(form->isVisible());
+
+  // Down picks the row below the current one, Enter takes it; Enter on a focused Cancel cancels.
+  list->setFocus();
+  test::SendKey(list, Qt::Key_Down);
+  test::SendKey(list, Qt::Key_Return);
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(form->SelectedLatitude(), "55° 45,349’ N");
+  form->show();
+  Find("btnCancel")->setFocus();
+  test::SendKeyToFocus(form.get(), Qt::Key_Return);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->result(), QDialog::Rejected);
+  EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(GetPointFormTest, RememberedFilesAreReadOnceWhileTheirRowsStayListed) {
@@ -391,8 +486,10 @@ TEST_F(GetPointFormTest, StoredLayoutIsAppliedOnlyWhenWholeAndReplacedOnlyWhenCh
     int columns[3];
     bool rewritten; // at a close without moving: false keeps the stored text as it was
   };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const Case cases[] = {
       {"10,20,600,400,0,0,0", {20, 10, 600, 400}, {200, 70, 70}, true},
+      {"0,0,100000,100000,210,80,90", {}, {210, 80, 90}, true}, // fitted to the screen
       {"10, 20,600, 400,210,80,90", {20, 10, 600, 400}, {210, 80, 90}, false},
       {"10,20,600,400,-5,20,30", {20, 10, 600, 400}, {200, 50, 50}, true},
       {"10,20,600,400,210,80", {}, {200, 100, 100}, true},
@@ -406,6 +503,10 @@ TEST_F(GetPointFormTest, StoredLayoutIsAppliedOnlyWhenWholeAndReplacedOnlyWhenCh
     if (!c.geometry.isEmpty()) {
       EXPECT_EQ(form->geometry(), c.geometry);
     }
+    const QRect shown = form->geometry();
+    EXPECT_TRUE(screen.contains(shown.center()));
+    EXPECT_LE(shown.width(), screen.width());
+    EXPECT_LE(shown.height(), screen.height());
     for (int column = 0; column < 3; ++column)
       EXPECT_EQ(List()->columnWidth(column), c.columns[column]) << column;
     form->reject();
