@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libicu-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libicu-dev adwaita-icon-theme
           libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n "$@")
 
 missing=()
