@@ -7,6 +7,11 @@
 
 namespace kx {
 
+std::string FileNameWithoutFolder(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string PlayDescription(const TSingleFile& file) {
   const std::string delay = std::to_string(file.DelayLen);
   if (file.PlayOn == 1) {

@@ -16,6 +16,10 @@ inline constexpr std::int32_t kMaxDelayMs = 300000;
 inline constexpr const char* kMsgFileNotFound = "Файл не найден!";
 inline constexpr const char* kMsgDelayTooLong = "Слишком большая задержка (макс. 5 мин).";
 
+// The file name after its last folder separator ("/" or "\\": projects move
+// between systems), for the lists.
+std::string FileNameWithoutFolder(const std::string& path);
+
 // The list's "Воспроизводить" column for a record.
 std::string PlayDescription(const TSingleFile& file);
 
