@@ -59,6 +59,18 @@ void WriteFileElement(pugi::xml_node files, const TSingleFile& record);
 // A new station equal to the source, announcements included.
 TStation CopyStation(const TStation& source);
 
+// Everything of a route the editor writes back, as records: two of them
+// compare equal when a Save would write the same route.
+struct RouteRecords {
+  StationList Forward;
+  StationList Reverse;
+  FileList Shared;
+  bool Ring = false;
+  bool RouteControl = false;
+
+  bool operator==(const RouteRecords&) const = default;
+};
+
 // The route editor's working set: its own document holding a copy of one
 // route, and the records read from it.
 class TWorkRoute {
@@ -77,6 +89,11 @@ public:
 
   // Writes Type, RouteControl, SharedFiles and both directions back into the copy.
   void StoreWorkRoute(bool ring, bool routeControl);
+
+  // The records as they stand, with the route settings given.
+  RouteRecords Records(bool ring, bool routeControl) const {
+    return {ForwardStations, ReverseStations, SharedFileList, ring, routeControl};
+  }
 
   // The copied route element (what the project's route is replaced with).
   pugi::xml_node Route() const { return WorkRoute.document_element(); }

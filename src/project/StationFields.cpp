@@ -12,8 +12,12 @@ namespace {
 constexpr std::string_view kDegree = "°";
 constexpr std::string_view kClose = "’";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A piece right-aligned in `width` positions; only digits and blanks can
 // stand in a position.
@@ -82,7 +86,16 @@ std::string FitCoordinateText(std::string_view text, int degreeDigits) {
          Positions(pieces[2], 2) + "," + Positions(pieces[3], 3) + std::string(kClose);
 }
 
+bool CoordinateFits(std::int32_t stored, int degreeDigits) {
+  std::int64_t limit = 100000;
+  for (int i = 0; i < degreeDigits; ++i)
+    limit *= 10;
+  return std::llabs(static_cast<std::int64_t>(stored)) < limit;
+}
+
 std::string CoordinateText(std::int32_t stored, int degreeDigits) {
+  if (!CoordinateFits(stored, degreeDigits))
+    return degreeDigits == kLatitudeDegreeDigits ? kLatitudeTemplate : kLongitudeTemplate;
   const std::int64_t v = std::llabs(static_cast<std::int64_t>(stored));
   const std::string text = std::to_string(v / 100000) + std::string(kDegree) + " " +
                            std::to_string((v % 100000) / 1000) + "," + std::to_string(v % 1000) +
@@ -103,22 +116,63 @@ std::optional<CoordinateParts> ReadCoordinate(std::string_view text) {
                          static_cast<std::int32_t>(thousandths)};
 }
 
-std::optional<std::int32_t> ReadNumberField(std::string_view text) { return ReadLooseInt32(text); }
+std::optional<std::int32_t> ReadNumberField(std::string_view text) {
+  return ReadLooseInt32(text);
+}
 
-std::optional<FieldError> ValidateStation(const StationFieldTexts& fields) {
-  auto coordinate = [](std::string_view text, std::int32_t maxDegrees) {
-    std::optional<CoordinateParts> parts = ReadCoordinate(text);
-    return parts && parts->Degrees >= 0 && parts->Degrees <= maxDegrees && parts->Minutes >= 0 &&
-           parts->Minutes <= 59 && parts->Thousandths >= 0;
-  };
+namespace {
+
+// An untouched field of a value it cannot show: the value stays as it was.
+bool KeepsStored(const std::string& text, std::int32_t stored, int digits) {
+  const bool cannotShow = stored < 0 || !CoordinateFits(stored, digits);
+  return cannotShow && text == CoordinateText(stored, digits);
+}
+
+// A coordinate field read and checked: the limit is on the whole value, so
+// 90° 00,001’ is as wrong as 91°.
+const char* CoordinateError(std::string_view text, std::int32_t maxDegrees, const char* unreadable,
+                            const char* tooBig) {
+  std::optional<CoordinateParts> parts = ReadCoordinate(text);
+  if (!parts || parts->Degrees < 0 || parts->Minutes < 0 || parts->Minutes > 59 ||
+      parts->Thousandths < 0)
+    return unreadable;
+  if (parts->Stored() > static_cast<std::int64_t>(maxDegrees) * 100000)
+    return tooBig;
+  return nullptr;
+}
+
+// 12345678 as "123° 45,678’", the sign kept: the user sees what the project holds.
+std::string StoredText(std::int32_t stored) {
+  const std::int64_t v = std::llabs(static_cast<std::int64_t>(stored));
+  const std::string minutes = std::to_string((v % 100000) / 1000);
+  const std::string thousandths = std::to_string(v % 1000);
+  return std::string(stored < 0 ? "-" : "") + std::to_string(v / 100000) + std::string(kDegree) +
+         " " + std::string(2 - minutes.size(), '0') + minutes + "," +
+         std::string(3 - thousandths.size(), '0') + thousandths + std::string(kClose);
+}
+
+} // namespace
+
+std::optional<FieldError> ValidateStation(const StationFieldTexts& fields, const TStation& shown) {
   auto number = [](std::string_view text, std::int32_t low, std::int32_t high) {
     std::optional<std::int32_t> value = ReadNumberField(text);
     return value && *value >= low && *value <= high;
   };
-  if (!coordinate(fields.Latitude, 90))
-    return FieldError{StationField::Latitude, "Неверная широта"};
-  if (!coordinate(fields.Longitude, 180))
-    return FieldError{StationField::Longitude, "Неверная долгота"};
+  // A blank field standing for a value too wide to show is not the user's
+  // entry: it passes, and StoreStationTexts keeps the value.
+  auto untouchedWide = [](const std::string& text, std::int32_t stored, int digits) {
+    return !CoordinateFits(stored, digits) && KeepsStored(text, stored, digits);
+  };
+  if (!untouchedWide(fields.Latitude, shown.Latitude, kLatitudeDegreeDigits)) {
+    if (const char* error =
+            CoordinateError(fields.Latitude, 90, kMsgBadLatitude, kMsgLatitudeAbove90))
+      return FieldError{StationField::Latitude, error};
+  }
+  if (!untouchedWide(fields.Longitude, shown.Longitude, kLongitudeDegreeDigits)) {
+    if (const char* error =
+            CoordinateError(fields.Longitude, 180, kMsgBadLongitude, kMsgLongitudeAbove180))
+      return FieldError{StationField::Longitude, error};
+  }
   if (!number(fields.Radius, 1, 100000))
     return FieldError{StationField::Radius, "Неверный радиус"};
   if (!number(fields.Azimut, 0, 360))
@@ -126,6 +180,23 @@ std::optional<FieldError> ValidateStation(const StationFieldTexts& fields) {
   if (!number(fields.DeltaAzimut, 0, 90))
     return FieldError{StationField::DeltaAzimut, "Неверный угол захвата"};
   return std::nullopt;
+}
+
+std::optional<FieldNote> UnshowableNote(const TStation& station) {
+  std::optional<FieldNote> note;
+  auto add = [&note](StationField field, const char* what, std::int32_t stored) {
+    const std::string line = std::string(what) + " " + StoredText(stored) +
+                             " не помещается в поле и сохранится без изменений";
+    if (note)
+      note->Message += "\n" + line;
+    else
+      note = FieldNote{field, line};
+  };
+  if (!CoordinateFits(station.Latitude, kLatitudeDegreeDigits))
+    add(StationField::Latitude, "Широта", station.Latitude);
+  if (!CoordinateFits(station.Longitude, kLongitudeDegreeDigits))
+    add(StationField::Longitude, "Долгота", station.Longitude);
+  return note;
 }
 
 StationFieldTexts StationTexts(const TStation& station) {
@@ -137,7 +208,7 @@ StationFieldTexts StationTexts(const TStation& station) {
 
 void StoreStationTexts(const StationFieldTexts& fields, TStation& station) {
   auto coordinate = [](const std::string& text, std::int32_t& stored, int digits) {
-    if (stored < 0 && text == CoordinateText(stored, digits))
+    if (KeepsStored(text, stored, digits))
       return; // a value we cannot show is kept while nobody edits it
     std::optional<CoordinateParts> parts = ReadCoordinate(text);
     const std::int64_t value = parts ? parts->Stored() : 0;

@@ -59,14 +59,35 @@ struct FieldError {
   const char* Message;
 };
 
-// Checks the five fields in order; the first failure, or nothing.
-std::optional<FieldError> ValidateStation(const StationFieldTexts& fields);
+inline constexpr const char* kMsgBadLatitude = "Неверная широта";
+inline constexpr const char* kMsgBadLongitude = "Неверная долгота";
+inline constexpr const char* kMsgLatitudeAbove90 = "Широта не может быть больше 90°";
+inline constexpr const char* kMsgLongitudeAbove180 = "Долгота не может быть больше 180°";
+
+// Whether a stored coordinate has room in a field of `degreeDigits` degree
+// positions (its sign aside). One that has not shows as the blank template.
+bool CoordinateFits(std::int32_t stored, int degreeDigits);
+
+// Checks the five fields in order; the first failure, or nothing. A blank
+// coordinate field passes while it stands for a stored value of `shown` that
+// has no room in it: the user never typed there, and the value is kept.
+std::optional<FieldError> ValidateStation(const StationFieldTexts& fields,
+                                          const TStation& shown = {});
+
+// What the user is told about the coordinates of a station that cannot be
+// shown in their fields; the field is the first of them.
+struct FieldNote {
+  StationField Field;
+  std::string Message;
+};
+std::optional<FieldNote> UnshowableNote(const TStation& station);
 
 // The texts showing a station's zone.
 StationFieldTexts StationTexts(const TStation& station);
 
-// Stores the five texts into a station. A negative coordinate whose field
-// still shows what StationTexts gave for it is kept as it was.
+// Stores the five texts into a station. A coordinate the fields cannot show
+// as it is (negative, or too wide for its degree positions) is kept while its
+// field still shows what StationTexts gave for it.
 void StoreStationTexts(const StationFieldTexts& fields, TStation& station);
 
 } // namespace kx

@@ -20,12 +20,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/LayoutText.h"
-#include "project/ErrorReporter.h"
 #include "project/Announcements.h"
+#include "project/ErrorReporter.h"
 #include "ui/DialogButtons.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
+#include "ui/KeyJudge.h"
 #include "ui/QtText.h"
 #include "ui/StationGrid.h"
 #include "ui/ToolImages.h"
@@ -36,8 +36,7 @@ namespace kx {
 namespace {
 
 constexpr int kFirstWidth = 840, kFirstHeight = 587;
-constexpr int kNumberSectionMin = 30, kNumberSectionMax = 150, kNameSectionMin = 80;
-const int kFileColumnMin[3] = {20, 100, 50};
+constexpr int kNumberSectionMin = 30;
 
 QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& caption,
                            const QString& hint, int image) {
@@ -47,7 +46,8 @@ QToolButton* AddToolButton(QToolBar* bar, const char* name, const QString& capti
   button->setToolTip(hint);
   if (image >= 0)
     button->setIcon(ToolImage(image));
-  button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                               : Qt::ToolButtonTextBesideIcon);
   bar->addWidget(button);
   return button;
 }
@@ -61,7 +61,8 @@ QLineEdit* AddField(QFormLayout* form, const char* name, const char* label) {
 
 } // namespace
 
-TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent) : QDialog(parent), prompts_(prompts) {
+TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("StationForm"));
   setMinimumSize(600, 500);
   BuildWindow();
@@ -138,7 +139,10 @@ void TStationForm::BuildWindow() {
   StationGrid_->verticalHeader()->hide();
   StationGrid_->verticalHeader()->setDefaultSectionSize(17);
   StationGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  StationGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+  // Tab leaves the list for the station's pages; arrows move between stations.
+  StationGrid_->setTabKeyNavigation(false);
+  StationGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::DoubleClicked);
   QHeaderView* header = StationGrid_->horizontalHeader();
   header->setObjectName(QStringLiteral("HeaderControl"));
@@ -196,10 +200,14 @@ void TStationForm::BuildWindow() {
   lvFilesGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvFilesGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvFilesGrid_->header()->setMinimumSectionSize(20);
-  lvFilesGrid_->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Объявление"), QStringLiteral("Воспроизводить")});
-  lvFilesGrid_->setColumnWidth(0, 30);
-  lvFilesGrid_->setColumnWidth(1, 230);
-  lvFilesGrid_->setColumnWidth(2, 70);
+  lvFilesGrid_->setHeaderLabels(
+      {QStringLiteral("№"), QStringLiteral("Объявление"), QStringLiteral("Воспроизводить")});
+  // The file name and the play text share what room the page has.
+  lvFilesGrid_->header()->setStretchLastSection(false);
+  lvFilesGrid_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  lvFilesGrid_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  for (int i = 0; i < 3; ++i)
+    lvFilesGrid_->setColumnWidth(i, fileColumnWidths_[i]);
   PageControl_->widget(2)->layout()->addWidget(lvFilesGrid_);
   splitter_->addWidget(DirectionPage_);
   splitter_->addWidget(PageControl_);
@@ -208,9 +216,11 @@ void TStationForm::BuildWindow() {
   layout->addWidget(splitter_, 1);
 
   const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("Сохранить"));
+  btnOk_ = buttons.Ok;
+  btnCancel_ = buttons.Cancel;
 
   connect(buttons.Ok, &QPushButton::clicked, this, &TStationForm::btnOkClick);
-  connect(buttons.Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(buttons.Cancel, &QPushButton::clicked, this, &TStationForm::btnCancelClick);
   connect(tbAddStation_, &QToolButton::clicked, this, &TStationForm::tbAddStationClick);
   connect(tbCloneStation_, &QToolButton::clicked, this, &TStationForm::tbCloneStationClick);
   connect(tbDeleteStation_, &QToolButton::clicked, this, &TStationForm::tbDeleteStationClick);
@@ -219,13 +229,16 @@ void TStationForm::BuildWindow() {
   connect(tbCopyDirection_, &QToolButton::clicked, this, &TStationForm::tbCopyDirectionClick);
   connect(StationGrid_, &StationGrid::DeleteRequested, this, &TStationForm::tbDeleteStationClick);
   connect(StationGrid_, &StationGrid::InsertRequested, this, &TStationForm::tbAddStationClick);
-  StationGrid_->SelectCell = [this](int row, int column) { return StationGridSelectCell(row, column); };
+  StationGrid_->SelectCell = [this](int row, int column) {
+    return StationGridSelectCell(row, column);
+  };
   connect(tbAddFile_, &QToolButton::clicked, this, &TStationForm::tbAddFileClick);
   connect(tbEditFile_, &QToolButton::clicked, this, &TStationForm::tbEditFileClick);
   connect(tbDeleteFile_, &QToolButton::clicked, this, &TStationForm::tbDeleteFileClick);
   connect(tbFileMoveUp_, &QToolButton::clicked, this, &TStationForm::tbFileMoveUpClick);
   connect(tbFileMoveDown_, &QToolButton::clicked, this, &TStationForm::tbFileMoveDownClick);
-  connect(lvFilesGrid_, &QTreeWidget::itemSelectionChanged, this, &TStationForm::lvFilesGridSelectItem);
+  connect(lvFilesGrid_, &QTreeWidget::itemSelectionChanged, this,
+          &TStationForm::lvFilesGridSelectItem);
   connect(lvFilesGrid_, &QTreeWidget::itemDoubleClicked, this, [this] { tbEditFileClick(); });
   connect(PageControl_, &QTabWidget::currentChanged, this, &TStationForm::PageControlChange);
   connect(DirectionPage_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -255,8 +268,10 @@ QWidget* TStationForm::BuildCoordinatesPage() {
   };
   const PointButton points[] = {
       {"btnFwdGetFromGoogle", "KML", "Загрузить из Google KML файла", PointFileKind::Kml},
-      {"btnFwdGetFromKx", "CHP", "Загрузить из файла контрольных точек Кестрикс'а", PointFileKind::CheckPoint},
-      {"btnFwdGetFromOzi", "WPT", "Загрузить из файла OziExplorer waypoints", PointFileKind::Waypoint}};
+      {"btnFwdGetFromKx", "CHP", "Загрузить из файла контрольных точек Кестрикс'а",
+       PointFileKind::CheckPoint},
+      {"btnFwdGetFromOzi", "WPT", "Загрузить из файла OziExplorer waypoints",
+       PointFileKind::Waypoint}};
   for (const PointButton& p : points) {
     auto* button = new QPushButton(QString::fromUtf8(p.caption), group);
     button->setObjectName(QString::fromLatin1(p.name));
@@ -273,13 +288,48 @@ QWidget* TStationForm::BuildCoordinatesPage() {
   return page;
 }
 
-void TStationForm::OpenWorkRoute(pugi::xml_node route) { work_.OpenWorkRoute(route); }
+void TStationForm::OpenWorkRoute(pugi::xml_node route) {
+  work_.OpenWorkRoute(route);
+}
 
 void TStationForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!shown_) {
     shown_ = true;
     FormShow();
+    ApplyPendingLayout();
+    FixTabOrder();
+  }
+}
+
+void TStationForm::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) {
+    // Escape never drops the route by itself: with changes it asks, as the
+    // close box does; without them it does nothing.
+    event->accept();
+    if (HasChanges())
+      reject();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter presses only a button that has the focus; in a field it does
+    // nothing, so that a typed value is never saved by accident.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+      event->accept();
+      button->click();
+    }
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TStationForm::FixTabOrder() {
+  // The grid and the announcement list move between tabs; each time they
+  // are put back right after the tabs that show them.
+  setTabOrder(DirectionPage_->tabBar(), StationGrid_);
+  if (AnnouncementPageShowing()) {
+    setTabOrder(PageControl_->tabBar(), lvFilesToolBar_);
+    setTabOrder(lvFilesToolBar_, lvFilesGrid_);
   }
 }
 
@@ -295,16 +345,28 @@ void TStationForm::FormShow() {
   work_.ReadSharedFiles();
   FillStationGrid();
   MakeCurrent(0);
+  StationGrid_->setFocus(); // the keyboard starts on the stations
+  opened_ = work_.Records(rbRingRoute_->isChecked(), cbRouteControl_->isChecked());
 }
 
-int TStationForm::CurrentRow() const { return StationGrid_->currentRow(); }
+const TStation* TStationForm::CurrentStation() const {
+  const int row = CurrentRow();
+  return row >= 0 && row < stations_.Count() ? &stations_.Stations()[static_cast<std::size_t>(row)]
+                                             : nullptr;
+}
+
+int TStationForm::CurrentRow() const {
+  return StationGrid_->currentRow();
+}
 
 void TStationForm::MakeCurrent(int row) {
   FillStationGridAt(row);
   ShowStation(CurrentRow());
 }
 
-void TStationForm::FillStationGrid() { FillStationGridAt(CurrentRow()); }
+void TStationForm::FillStationGrid() {
+  FillStationGridAt(CurrentRow());
+}
 
 void TStationForm::FillStationGridAt(int wanted) {
   StationGrid_->CloseCellEditor();
@@ -315,7 +377,8 @@ void TStationForm::FillStationGridAt(int wanted) {
     auto* number = new QTableWidgetItem(QString::number(i + 1));
     number->setFlags(number->flags() & ~Qt::ItemIsEditable);
     StationGrid_->setItem(i, 0, number);
-    StationGrid_->setItem(i, 1, new QTableWidgetItem(ToQ(stations_.Stations()[static_cast<std::size_t>(i)].Name)));
+    StationGrid_->setItem(
+        i, 1, new QTableWidgetItem(ToQ(stations_.Stations()[static_cast<std::size_t>(i)].Name)));
   }
   StationGrid_->SetCurrentCellUnchecked(row, 1);
   UpdateStationButtons(row);
@@ -361,12 +424,19 @@ void TStationForm::ShowStation(int row) {
   edAzimutFwd_->setText(ToQ(texts.Azimut));
   edDeltaAzFwd_->setText(ToQ(texts.DeltaAzimut));
   FillFilesGrid(row);
+  if (shownPage_ == 1)
+    ShowUnshowableNote(station);
+}
+
+void TStationForm::ShowUnshowableNote(const TStation& station) {
+  if (std::optional<FieldNote> note = UnshowableNote(station))
+    hint_->ShowAt(FieldOf(note->Field), ToQ(note->Message));
 }
 
 StationFieldTexts TStationForm::FieldTexts() const {
   // A masked field reads as its whole template, blanks included.
-  return {FromQ(edLatFwd_->displayText()), FromQ(edLonFwd_->displayText()), FromQ(edRadiusFwd_->text()),
-          FromQ(edAzimutFwd_->text()), FromQ(edDeltaAzFwd_->text())};
+  return {FromQ(edLatFwd_->displayText()), FromQ(edLonFwd_->displayText()),
+          FromQ(edRadiusFwd_->text()), FromQ(edAzimutFwd_->text()), FromQ(edDeltaAzFwd_->text())};
 }
 
 QLineEdit* TStationForm::FieldOf(StationField field) const {
@@ -385,21 +455,68 @@ QLineEdit* TStationForm::FieldOf(StationField field) const {
   return edDeltaAzFwd_;
 }
 
-void TStationForm::StoreStation(int row) {
-  if (row < 0 || row >= stations_.Count())
-    return;
-  StationGrid_->CloseCellEditor();
-  TStation& station = stations_.Stations()[static_cast<std::size_t>(row)];
+TStation TStationForm::PendingStation(int row) const {
+  TStation station = stations_.Stations()[static_cast<std::size_t>(row)];
   if (const QTableWidgetItem* name = StationGrid_->item(row, 1))
     station.Name = FromQ(name->text());
   if (StationType_->checkedId() >= 0)
     station.StationType = static_cast<std::uint8_t>(StationType_->checkedId());
   StoreStationTexts(FieldTexts(), station);
+  if (shownPage_ == 2)
+    station.Files = fileRows_;
+  return station;
+}
+
+void TStationForm::StoreStation(int row) {
+  if (row < 0 || row >= stations_.Count())
+    return;
+  StationGrid_->CloseCellEditor();
+  stations_.Stations()[static_cast<std::size_t>(row)] = PendingStation(row);
   StoreFileList(row);
 }
 
+bool TStationForm::HasChanges() {
+  if (!opened_)
+    return false;
+  RouteRecords now = work_.Records(rbRingRoute_->isChecked(), cbRouteControl_->isChecked());
+  const int row = CurrentRow();
+  if (row >= 0 && row < stations_.Count()) {
+    StationList& list = stations_.Shown == Direction::Forward ? now.Forward : now.Reverse;
+    list[static_cast<std::size_t>(row)] = PendingStation(row);
+  }
+  if (shownPage_ == 3)
+    now.Shared = fileRows_;
+  return now != *opened_;
+}
+
+void TStationForm::btnCancelClick() {
+  QDialog::reject();
+}
+
+void TStationForm::reject() {
+  // A name being typed counts as typed.
+  StationGrid_->CloseCellEditor();
+  if (!HasChanges()) {
+    QDialog::reject();
+    return;
+  }
+  switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption),
+                       QStringLiteral("Сохранить изменения маршрута?"), true)) {
+  case Answer::Yes:
+    btnOkClick(); // a station that fails its check keeps the window open
+    break;
+  case Answer::No:
+    QDialog::reject();
+    break;
+  case Answer::Cancel:
+    break;
+  }
+}
+
 bool TStationForm::CommitStation() {
-  if (std::optional<FieldError> error = ValidateStation(FieldTexts())) {
+  const TStation* shown = CurrentStation();
+  if (std::optional<FieldError> error =
+          ValidateStation(FieldTexts(), shown ? *shown : TStation{})) {
     ShowFieldError(FieldOf(error->Field), QString::fromUtf8(error->Message));
     return false;
   }
@@ -452,7 +569,8 @@ void TStationForm::AddStation(bool clone) {
   if (NameCellBlank() || !CommitStation())
     return;
   const int row = CurrentRow();
-  TStation station = clone ? CopyStation(stations_.Stations()[static_cast<std::size_t>(row)]) : TStation{};
+  TStation station =
+      clone ? CopyStation(stations_.Stations()[static_cast<std::size_t>(row)]) : TStation{};
   MakeCurrent(stations_.InsertStation(row, std::move(station)));
   StationGrid_->EditName(CurrentRow());
 }
@@ -487,20 +605,25 @@ void TStationForm::DirectionPageChange() {
   const int index = DirectionPage_->currentIndex();
   stations_.Shown = static_cast<Direction>(index);
   directionTabs_[index]->layout()->addWidget(StationGrid_);
+  StationGrid_->show(); // at once, so that it can take the focus
+  FixTabOrder();
   FillStationGrid();
   ShowStation(CurrentRow());
   const bool reverse = stations_.Shown == Direction::Reverse;
   tbCopyDirection_->setIcon(ToolImage(reverse ? 13 : 14));
-  tbCopyDirection_->setToolTip(reverse ? QStringLiteral("Копировать обратное направление в прямое")
-                                       : QStringLiteral("Копировать прямое направление в обратное"));
+  tbCopyDirection_->setToolTip(reverse
+                                   ? QStringLiteral("Копировать обратное направление в прямое")
+                                   : QStringLiteral("Копировать прямое направление в обратное"));
 }
 
 void TStationForm::tbCopyDirectionClick() {
   if (stations_.CopyNeedsQuestion()) {
     const QString question =
         QStringLiteral("При копировании все остановки ") +
-        (stations_.Shown == Direction::Forward ? QStringLiteral("обратного") : QStringLiteral("прямого")) +
-        QStringLiteral(" направления будут удалены. Вы уверены что хотите скопировать направление?");
+        (stations_.Shown == Direction::Forward ? QStringLiteral("обратного")
+                                               : QStringLiteral("прямого")) +
+        QStringLiteral(
+            " направления будут удалены. Вы уверены что хотите скопировать направление?");
     if (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) != Answer::Yes)
       return;
   }
@@ -523,197 +646,15 @@ void TStationForm::PickPointClick(PointFileKind kind) {
 
 void TStationForm::btnOkClick() {
   StationGrid_->CloseCellEditor();
-  if (std::optional<FieldError> error = ValidateStation(FieldTexts())) {
+  const TStation* shown = CurrentStation();
+  if (std::optional<FieldError> error =
+          ValidateStation(FieldTexts(), shown ? *shown : TStation{})) {
     ShowFieldError(FieldOf(error->Field), QString::fromUtf8(error->Message));
     return;
   }
   StoreStation(CurrentRow());
   work_.StoreWorkRoute(rbRingRoute_->isChecked(), cbRouteControl_->isChecked());
   accept();
-}
-
-bool TStationForm::AnnouncementPageShowing() const { return shownPage_ == 2 || shownPage_ == 3; }
-
-void TStationForm::PageControlChange(int page) {
-  // Leaving an announcement page keeps its rows in their records.
-  StoreFileList(CurrentRow());
-  shownPage_ = page;
-  if (!AnnouncementPageShowing())
-    return;
-  QLayout* layout = PageControl_->widget(page)->layout();
-  layout->addWidget(lvFilesToolBar_);
-  layout->addWidget(lvFilesGrid_);
-  FillFilesGrid(CurrentRow());
-  if (SelectedFileRow() >= 0)
-    lvFilesGrid_->setFocus();
-}
-
-void TStationForm::FillFilesGrid(int station) {
-  const QSignalBlocker blocker(lvFilesGrid_);
-  lvFilesGrid_->clear();
-  fileRows_.clear();
-  if (shownPage_ == 2 && station >= 0 && station < stations_.Count()) {
-    for (const TSingleFile& file : stations_.Stations()[static_cast<std::size_t>(station)].Files)
-      AddFileItem(file);
-  } else if (shownPage_ == 3) {
-    for (const TSingleFile& file : work_.SharedFileList)
-      AddFileItem(file);
-  }
-  lvFilesGridSelectItem();
-}
-
-void TStationForm::StoreFileList(int station) {
-  if (shownPage_ == 2 && station >= 0 && station < stations_.Count())
-    stations_.Stations()[static_cast<std::size_t>(station)].Files = fileRows_;
-  else if (shownPage_ == 3)
-    work_.SharedFileList = fileRows_;
-}
-
-void TStationForm::AddFileItem(const TSingleFile& record) {
-  InsertFileItem(record, static_cast<int>(fileRows_.size()));
-}
-
-void TStationForm::InsertFileItem(const TSingleFile& record, int position) {
-  if (position < 0 || position > static_cast<int>(fileRows_.size()))
-    return;
-  fileRows_.insert(fileRows_.begin() + position, record);
-  auto* item = new QTreeWidgetItem({QString::number(position + 1), ToQ(record.FileName),
-                                    ToQ(PlayDescription(record))});
-  lvFilesGrid_->insertTopLevelItem(position, item);
-  RenumberFileItems();
-  SelectFileRow(position);
-}
-
-void TStationForm::UpdateFileItem(const TSingleFile& record) {
-  const int row = SelectedFileRow();
-  if (row < 0)
-    return;
-  fileRows_[static_cast<std::size_t>(row)] = record;
-  QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row);
-  item->setText(1, ToQ(record.FileName));
-  item->setText(2, ToQ(PlayDescription(record)));
-  SelectFileRow(row);
-}
-
-void TStationForm::RenumberFileItems() {
-  for (int i = 0; i < lvFilesGrid_->topLevelItemCount(); ++i)
-    lvFilesGrid_->topLevelItem(i)->setText(0, QString::number(i + 1));
-}
-
-int TStationForm::SelectedFileRow() const {
-  const QList<QTreeWidgetItem*> selected = lvFilesGrid_->selectedItems();
-  return selected.isEmpty() ? -1 : lvFilesGrid_->indexOfTopLevelItem(selected.first());
-}
-
-void TStationForm::SelectFileRow(int row) {
-  if (QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row)) {
-    lvFilesGrid_->setCurrentItem(item);
-    item->setSelected(true);
-  }
-  lvFilesGridSelectItem();
-}
-
-void TStationForm::lvFilesGridSelectItem() {
-  const int row = SelectedFileRow();
-  const int count = static_cast<int>(fileRows_.size());
-  tbEditFile_->setEnabled(row >= 0);
-  tbDeleteFile_->setEnabled(row >= 0);
-  tbFileMoveUp_->setEnabled(row > 0);
-  tbFileMoveDown_->setEnabled(row >= 0 && row < count - 1);
-}
-
-TFileEditForm& TStationForm::Dialog() {
-  if (FileEditForm)
-    return *FileEditForm;
-  if (!ownDialog_)
-    ownDialog_ = std::make_unique<TFileEditForm>(prompts_, this);
-  return *ownDialog_;
-}
-
-bool TStationForm::EditFile(TSingleFile& record, bool add) {
-  TFileEditForm& dialog = Dialog();
-  const bool shared = shownPage_ == 3;
-  if (add)
-    dialog.PrepareAdd(work_.SharedFileList, shared);
-  else
-    dialog.PrepareEdit(record, work_.SharedFileList, shared);
-  dialog.ShowFieldError = [this](QWidget* field, const QString& message) {
-    if (field->isEnabled())
-      field->setFocus();
-    hint_->ShowAt(field, message);
-  };
-  dialog.HideFieldError = [this] { hint_->HideHint(); };
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (accepted && add)
-    record = dialog.Result();
-  return accepted;
-}
-
-void TStationForm::tbAddFileClick() {
-  TSingleFile record;
-  if (EditFile(record, true))
-    AddFileItem(record);
-}
-
-void TStationForm::tbEditFileClick() {
-  const int row = SelectedFileRow();
-  if (row < 0)
-    return;
-  TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
-  if (EditFile(record, false))
-    UpdateFileItem(record);
-}
-
-void TStationForm::tbDeleteFileClick() {
-  const int row = SelectedFileRow();
-  if (row < 0)
-    return;
-  fileRows_.erase(fileRows_.begin() + row);
-  delete lvFilesGrid_->takeTopLevelItem(row);
-  RenumberFileItems();
-  if (!fileRows_.empty())
-    SelectFileRow(std::min(row, static_cast<int>(fileRows_.size()) - 1));
-  else
-    lvFilesGridSelectItem();
-}
-
-void TStationForm::MoveFileItem(int delta) {
-  const int row = SelectedFileRow();
-  const int target = row + delta;
-  if (row < 0 || target < 0 || target >= static_cast<int>(fileRows_.size()))
-    return;
-  const TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
-  fileRows_.erase(fileRows_.begin() + row);
-  delete lvFilesGrid_->takeTopLevelItem(row);
-  InsertFileItem(record, target);
-}
-
-void TStationForm::ApplyGeometry(const std::string& text) {
-  LayoutNumbers numbers = ParseLayout(text, 10);
-  if (!numbers.complete)
-    return;
-  const std::vector<int>& n = numbers.values;
-  setGeometry(n[1], n[0], n[2], n[3]);
-  const int total = splitter_->width() > 0 ? splitter_->width() : n[2];
-  splitter_->setSizes({std::max(total - n[4], 1), n[4]});
-  const int numberWidth = std::clamp(n[5] <= 0 ? 200 : n[5], kNumberSectionMin, kNumberSectionMax);
-  const int nameWidth = std::max(n[6] <= 0 ? 70 : n[6], kNameSectionMin);
-  StationGrid_->horizontalHeader()->resizeSection(0, numberWidth);
-  StationGrid_->horizontalHeader()->resizeSection(1, nameWidth);
-  std::vector<int> applied = {n[0], n[1], n[2], n[3], n[4], numberWidth, nameWidth};
-  for (int i = 0; i < 3; ++i) {
-    applied.push_back(std::max(n[static_cast<std::size_t>(7 + i)], kFileColumnMin[i]));
-    lvFilesGrid_->setColumnWidth(i, applied.back());
-  }
-  appliedGeometry_ = FormatLayout(applied);
-}
-
-std::string TStationForm::GeometryText() const {
-  const QRect frame = geometry();
-  return FormatLayout({frame.y(), frame.x(), frame.width(), frame.height(), PageControl_->width(),
-                       StationGrid_->columnWidth(0), StationGrid_->columnWidth(1),
-                       lvFilesGrid_->columnWidth(0), lvFilesGrid_->columnWidth(1),
-                       lvFilesGrid_->columnWidth(2)});
 }
 
 } // namespace kx

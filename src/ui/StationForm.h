@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "project/Announcements.h"
 #include "project/RouteRecords.h"
 #include "project/StationEditing.h"
 #include "project/StationFields.h"
@@ -58,10 +59,10 @@ public:
   // The layout of this moment, as the settings keep it.
   std::string GeometryText() const;
 
-  PointPicker PickPoint;         // opens the point picker; unset: nothing happens
+  PointPicker PickPoint; // opens the point picker; unset: nothing happens
   // The program's announcement dialog; unset: the editor makes its own.
   TFileEditForm* FileEditForm = nullptr;
-  GeometryStore StoreGeometry;   // hands a changed layout to the settings at destruction
+  GeometryStore StoreGeometry; // hands a changed layout to the settings at destruction
 
   // The edited route, valid after a Save.
   pugi::xml_node Route() const { return work_.Route(); }
@@ -76,6 +77,12 @@ public:
   ErrorHint& Hint() { return *hint_; }
 
   void btnOkClick();
+  // Drops every change without a question: the user chose it.
+  void btnCancelClick();
+  // The close box (and Escape): asks first when the route has changes.
+  void reject() override;
+  // Whether a Save now would write anything else than the route as opened.
+  bool HasChanges();
   void tbAddStationClick() { AddStation(false); }
   void tbCloneStationClick() { AddStation(true); }
   void tbDeleteStationClick();
@@ -100,12 +107,18 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildWindow();
   QWidget* BuildCoordinatesPage();
   void FormShow();
+  void ApplyPendingLayout();
+  void FixTabOrder();
+  void ShowUnshowableNote(const TStation& station);
+  TStation PendingStation(int row) const;
+  const TStation* CurrentStation() const;
   int CurrentRow() const;
   void ClearStationFields();
   StationFieldTexts FieldTexts() const;
@@ -126,6 +139,7 @@ private:
   void SelectFileRow(int row);
   void lvFilesGridSelectItem();
   void MoveFileItem(int delta);
+  void SharedListChanged(const SharedListEdit& edit);
   bool EditFile(TSingleFile& record, bool add);
   TFileEditForm& Dialog();
 
@@ -134,6 +148,15 @@ private:
   StationEditing stations_{work_};
   bool shown_ = false;
   std::optional<std::string> appliedGeometry_;
+  // Stored widths waiting for the window to be laid out: right panel first.
+  std::optional<int> pendingRightWidth_;
+  // Stretched columns take what room there is; the layout keeps the widths
+  // they were given, so that a stored layout comes back unchanged.
+  int stationNameWidth_ = 150;
+  int fileColumnWidths_[3] = {30, 230, 70};
+  std::optional<RouteRecords> opened_;
+  QPushButton* btnOk_ = nullptr;
+  QPushButton* btnCancel_ = nullptr;
 
   QToolButton* tbAddStation_ = nullptr;
   QToolButton* tbCloneStation_ = nullptr;

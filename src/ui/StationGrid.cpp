@@ -1,6 +1,7 @@
 #include "ui/StationGrid.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 
 namespace kx {
@@ -14,7 +15,8 @@ public:
   VetoSelectionModel(QAbstractItemModel* model, std::function<bool(const QModelIndex&)> allow)
       : QItemSelectionModel(model), allow_(std::move(allow)) {}
 
-  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+  void setCurrentIndex(const QModelIndex& index,
+                       QItemSelectionModel::SelectionFlags command) override {
     if (index.isValid() && index != currentIndex() && !allow_(index)) {
       refused_ = true;
       return;
@@ -22,7 +24,8 @@ public:
     refused_ = false;
     QItemSelectionModel::setCurrentIndex(index, command);
   }
-  void select(const QItemSelection& selection, QItemSelectionModel::SelectionFlags command) override {
+  void select(const QItemSelection& selection,
+              QItemSelectionModel::SelectionFlags command) override {
     if (refused_)
       return;
     QItemSelectionModel::select(selection, command);
@@ -44,6 +47,22 @@ public:
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     grid_->EditorCreated(editor);
     return editor;
+  }
+  // Tab in a name being typed keeps the name and leaves the list, as Tab
+  // does outside editing; the view's own way would only end the edit.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        grid_->LeaveByTab(forward);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
   }
 
 private:

@@ -21,6 +21,8 @@ public:
   void SetCurrentCellUnchecked(int row, int column);
   // Opens the cell editor on the name of `row`.
   void EditName(int row);
+  // Moves the focus to the next (or previous) control of the window.
+  void LeaveByTab(bool forward) { focusNextPrevChild(forward); }
 
 private:
   bool checking_ = true;

@@ -44,17 +44,20 @@ protected:
     WriteFileBytes(mp3, "ID3");
   }
 
-  void Open(int stationFiles, int sharedFiles) {
+  // Station A's announcement i is timed `delayStart` and names shared position i.
+  void Open(int stationFiles, int sharedFiles, int delayStart = 0) {
     std::string files;
     for (int i = 0; i < stationFiles; ++i)
-      files += "<File><FileName>/f" + std::to_string(i) + ".mp3</FileName><DelayLen>" +
-               std::to_string(i * 100) + "</DelayLen><SharedFileIdx>" + std::to_string(i) + "</SharedFileIdx></File>";
+      files += "<File><FileName>/f" + std::to_string(i) + ".mp3</FileName><DelayStart>" +
+               std::to_string(delayStart) + "</DelayStart><DelayLen>" + std::to_string(i * 100) +
+               "</DelayLen><SharedFileIdx>" + std::to_string(i) + "</SharedFileIdx></File>";
     std::string shared;
     for (int i = 0; i < sharedFiles; ++i)
       shared += "<File><FileName>/s" + std::to_string(i) + ".mp3</FileName></File>";
-    const std::string xml = "<Route><Name>R</Name><SharedFiles><Files>" + shared +
-                            "</Files></SharedFiles><StationsForward><Station><Name>A</Name><Files>" + files +
-                            "</Files></Station><Station><Name>B</Name></Station></StationsForward></Route>";
+    const std::string xml =
+        "<Route><Name>R</Name><SharedFiles><Files>" + shared +
+        "</Files></SharedFiles><StationsForward><Station><Name>A</Name><Files>" + files +
+        "</Files></Station><Station><Name>B</Name></Station></StationsForward></Route>";
     ASSERT_TRUE(ParseDocument(xml, project));
     dialog = std::make_unique<TFileEditForm>(prompts);
     form = std::make_unique<TStationForm>(prompts);
@@ -69,7 +72,9 @@ protected:
     return widget;
   }
   template <typename T = QWidget> T* InForm(const char* name) { return Find<T>(form.get(), name); }
-  template <typename T = QWidget> T* InDialog(const char* name) { return Find<T>(dialog.get(), name); }
+  template <typename T = QWidget> T* InDialog(const char* name) {
+    return Find<T>(dialog.get(), name);
+  }
   void Page(int page) { InForm<QTabWidget>("PageControl")->setCurrentIndex(page); }
   QTreeWidget* List() { return InForm<QTreeWidget>("lvFilesGrid"); }
   QString Cell(int row, int column) { return List()->topLevelItem(row)->text(column); }
@@ -99,14 +104,15 @@ TEST_F(AnnouncementTest, RowsOfAStationWithTheLastSelected) {
   ASSERT_EQ(List()->topLevelItemCount(), 3);
   EXPECT_EQ(Cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(Cell(2, 0), QStringLiteral("3"));
-  EXPECT_EQ(Cell(1, 1), QStringLiteral("/f1.mp3"));
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("f1.mp3")); // the folder only in the tooltip
+  EXPECT_EQ(List()->topLevelItem(1)->toolTip(1), QStringLiteral("/f1.mp3"));
   EXPECT_EQ(Cell(1, 2), QStringLiteral("100 мс. от входа в зону"));
   EXPECT_EQ(Selected(), 2);
   EXPECT_TRUE(Enabled("tbFileMoveUp"));
   EXPECT_FALSE(Enabled("tbFileMoveDown"));
   EXPECT_TRUE(Enabled("tbEditFile"));
   Click("tbFileMoveUp");
-  EXPECT_EQ(Cell(1, 1), QStringLiteral("/f2.mp3"));
+  EXPECT_EQ(List()->topLevelItem(1)->toolTip(1), QStringLiteral("/f2.mp3"));
   EXPECT_EQ(Cell(1, 0), QStringLiteral("2"));
   EXPECT_EQ(Selected(), 1);
 }
@@ -189,12 +195,14 @@ TEST_F(AnnouncementTest, DialogChecksTheFileFirstThenTheDelay) {
   int added = 0;
   for (const Case& c : cases) {
     QString shown;
-    InDialogThenOk([&, this] {
-      InDialog<QLineEdit>("edFileName")->setText(PathToQ(c.file));
-      InDialog<QLineEdit>("edPlayDelay")->setText(QString::fromUtf8(c.delay));
-      InDialog<QPushButton>("btnOk")->click();
-      shown = form->Hint().isVisible() ? form->Hint().text() : QString();
-    }, false);
+    InDialogThenOk(
+        [&, this] {
+          InDialog<QLineEdit>("edFileName")->setText(PathToQ(c.file));
+          InDialog<QLineEdit>("edPlayDelay")->setText(QString::fromUtf8(c.delay));
+          InDialog<QPushButton>("btnOk")->click();
+          shown = form->Hint().isVisible() ? form->Hint().text() : QString();
+        },
+        false);
     Click("tbAddFile");
     if (c.message) {
       EXPECT_EQ(shown, QString::fromUtf8(c.message)) << c.file << " " << c.delay;
@@ -228,17 +236,42 @@ TEST_F(AnnouncementTest, SharedDialogIsTallerAndTypesExcludeEachOther) {
   Click("tbAddFile");
 }
 
-TEST_F(AnnouncementTest, SharedReferencesStayPositions) {
-  Open(2, 2); // station files refer to shared positions 0 and 1
+TEST_F(AnnouncementTest, SharedReferencesFollowTheirAnnouncement) {
+  Open(3, 3, 3); // station files timed from shared positions 0, 1 and 2
   Page(3);
-  List()->topLevelItem(0)->setSelected(true);
-  Click("tbDeleteFile");
-  EXPECT_EQ(List()->topLevelItemCount(), 1);
-  EXPECT_EQ(Selected(), 0);
+  List()->setCurrentItem(List()->topLevelItem(0));
+  Click("tbFileMoveDown"); // shared 0 and 1 change places
+  EXPECT_TRUE(prompts.messages.empty());
+  List()->setCurrentItem(List()->topLevelItem(2));
+  Click("tbFileMoveUp"); // then 1 and 2: the list is s1, s2, s0
+  List()->setCurrentItem(List()->topLevelItem(0));
+  Click("tbDeleteFile"); // s1 goes
+  ASSERT_EQ(prompts.messages.size(), 1u);
+  EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Кестрикс-Редактор маршрутов"));
+  EXPECT_EQ(prompts.messages[0].text,
+            QStringLiteral("Ссылок на удалённое общее объявление сброшено: 1"));
+  EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
   Page(2);
-  EXPECT_EQ(form->Work().SharedFileList.size(), 1u);
-  EXPECT_EQ(form->FileRows()[0].SharedFileIdx, 0);
-  EXPECT_EQ(form->FileRows()[1].SharedFileIdx, 1); // now past the end, unchanged
+  ASSERT_EQ(form->FileRows().size(), 3u);
+  EXPECT_EQ(form->FileRows()[0].SharedFileIdx, 1);   // s0, now second
+  EXPECT_EQ(form->FileRows()[1].SharedFileIdx, 255); // s1, deleted
+  EXPECT_EQ(form->FileRows()[2].SharedFileIdx, 0);   // s2, now first
+  EXPECT_EQ(Cell(1, 2), QStringLiteral("100 мс. от общего файла (255)"));
+  // Cancel drops the shared edits and the re-pointing alike.
+  const std::string before = PrintRaw(project.document_element());
+  InForm<QPushButton>("btnCancel")->click();
+  EXPECT_EQ(PrintRaw(project.document_element()), before);
+}
+
+TEST_F(AnnouncementTest, ColumnsStretchWithTheWindow) {
+  Open(1, 0);
+  Page(2);
+  const int file = List()->columnWidth(1);
+  const int play = List()->columnWidth(2);
+  form->resize(form->width() + 200, form->height());
+  QApplication::processEvents();
+  EXPECT_GT(List()->columnWidth(1), file);
+  EXPECT_GT(List()->columnWidth(2), play);
 }
 
 TEST_F(AnnouncementTest, PageSwitchesKeepChangesAndCancelKeepsTheProject) {
@@ -265,7 +298,8 @@ TEST_F(AnnouncementTest, RowsFollowTheCurrentStationAndReachTheSavedRoute) {
   InForm<QTableWidget>("StationGrid")->setCurrentCell(0, 1);
   EXPECT_EQ(List()->topLevelItemCount(), 1);
   InForm<QPushButton>("btnOk")->click();
-  pugi::xml_node files = FindChild(ElementAt(FindChild(form->Route(), "StationsForward"), 0), "Files");
+  pugi::xml_node files =
+      FindChild(ElementAt(FindChild(form->Route(), "StationsForward"), 0), "Files");
   EXPECT_EQ(ElementCount(files), 1u);
 }
 

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -29,9 +31,11 @@ const char* const kRoute =
     "<Route><Name>Центр</Name><Type>x</Type><NumRoute>7</NumRoute><StationsForward>"
     "<Station><Name>A</Name><Coordinate><Latitude>5512005</Latitude><Longitude>3700500</Longitude>"
     "<Radius>40</Radius><Azimut>10</Azimut></Coordinate></Station>"
-    "<Station><Name>B</Name><StationType>1</StationType><Coordinate><Azimut>20</Azimut></Coordinate></Station>"
+    "<Station><Name>B</Name><StationType>1</StationType><Coordinate><Azimut>20</Azimut></"
+    "Coordinate></Station>"
     "<Station><Name>C</Name><Coordinate><Azimut>30</Azimut></Coordinate></Station>"
-    "</StationsForward><StationsReverse><Station><Name>R</Name></Station></StationsReverse></Route>";
+    "</StationsForward><StationsReverse><Station><Name>R</Name></Station></StationsReverse></"
+    "Route>";
 
 class StationFormTest : public ::testing::Test {
 protected:
@@ -39,6 +43,8 @@ protected:
   pugi::xml_document project;
   std::unique_ptr<TStationForm> form;
   std::vector<std::string> storedGeometry;
+
+  void TearDown() override { form.reset(); } // it hands its layout to storedGeometry
 
   void Open(const char* route = kRoute, const std::string& geometry = {}) {
     ASSERT_TRUE(ParseDocument(route, project));
@@ -65,6 +71,20 @@ protected:
     for (int i = 0; i < Grid()->rowCount(); ++i)
       names << Grid()->item(i, 1)->text();
     return names;
+  }
+  // A key as X11 delivers it, with its text.
+  void SendKey(QWidget* to, Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_NE(to, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text));
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString::fromLatin1(text));
+    QApplication::sendEvent(to, &release);
+  }
+  // Focus changes need the window to be the active one.
+  void Activate() {
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
   // The user clicks a row's name cell.
   void ClickRow(int row) {
@@ -109,7 +129,7 @@ TEST_F(StationFormTest, ChangingRowsStoresTheStationAndShowsTheNext) {
 
 TEST_F(StationFormTest, BadFieldBlocksLeavingAndShowsTheHintAboveIt) {
   Open();
-  SetField("edLatFwd", QStringLiteral("91° 00,000’"));
+  SetField("edLatFwd", QStringLiteral("55° 60,000’"));
   SetField("edRadiusFwd", QStringLiteral("0"));
   ClickRow(2);
   EXPECT_EQ(Grid()->currentRow(), 0);
@@ -205,7 +225,9 @@ TEST_F(StationFormTest, SaveWritesBothDirectionsAndTheRouteType) {
   pugi::xml_node route = form->Route();
   EXPECT_EQ(ChildText(route, "Type"), "2");
   EXPECT_EQ(ChildText(route, "RouteControl"), "0");
-  EXPECT_EQ(ChildText(FindChild(ElementAt(FindChild(route, "StationsForward"), 0), "Coordinate"), "Radius"), "75");
+  EXPECT_EQ(ChildText(FindChild(ElementAt(FindChild(route, "StationsForward"), 0), "Coordinate"),
+                      "Radius"),
+            "75");
   EXPECT_EQ(ElementCount(FindChild(route, "StationsReverse")), 1u);
 }
 
@@ -225,7 +247,8 @@ TEST_F(StationFormTest, SaveRefusesABadStationAndCancelKeepsTheProject) {
 }
 
 TEST_F(StationFormTest, UnknownStationTypeIsKeptUnlessChosen) {
-  Open("<Route><Name>R</Name><StationsForward><Station><Name>A</Name><StationType>1</StationType></Station>"
+  Open("<Route><Name>R</Name><StationsForward><Station><Name>A</Name><StationType>1</StationType></"
+       "Station>"
        "<Station><Name>B</Name><StationType>7</StationType></Station></StationsForward></Route>");
   ClickRow(1);
   EXPECT_FALSE(Find<QRadioButton>("StationType0")->isChecked());
@@ -252,17 +275,196 @@ TEST_F(StationFormTest, PickedPointFillsTheFields) {
 }
 
 TEST_F(StationFormTest, LayoutIsAppliedOnlyWhole) {
-  Open(kRoute, "10,20,700,600,360,0,60,30,230,70");
+  Open(kRoute, "10,20,700,560,360,0,60,30,230,70");
   EXPECT_EQ(form->geometry().topLeft(), QPoint(20, 10));
   EXPECT_EQ(Grid()->columnWidth(0), 150); // 0 means 200, held to the section's bound
+  EXPECT_EQ(Find<QWidget>("PageControl")->width(), 360);
   form.reset();
-  ASSERT_EQ(storedGeometry.size(), 1u);
+  EXPECT_TRUE(storedGeometry.empty()); // as applied: nothing to hand back
 
-  storedGeometry.clear();
-  Open(kRoute, "10,20,700,600,360");
+  Open(kRoute, "10,20,700,560,360");
   EXPECT_EQ(form->size(), QSize(840, 587));
   form.reset();
   EXPECT_EQ(storedGeometry.size(), 1u); // nothing applied: always handed back
+}
+
+TEST_F(StationFormTest, StoredLayoutSurvivesOpeningAndCancellingUnchanged) {
+  const std::string stored = "20,30,760,560,400,40,150,30,230,70";
+  for (int round = 0; round < 5; ++round) {
+    Open(kRoute, stored);
+    if (round == 2)
+      Find<QTabWidget>("PageControl")->setCurrentIndex(2); // the list laid out for once
+    Find<QPushButton>("btnCancel")->click();
+    form.reset();
+    ASSERT_TRUE(storedGeometry.empty()) << "round " << round << ": " << storedGeometry[0];
+  }
+  // What the user changes is handed back.
+  Open(kRoute, stored);
+  form->resize(780, 560);
+  form.reset();
+  ASSERT_EQ(storedGeometry.size(), 1u);
+  EXPECT_EQ(storedGeometry[0].substr(0, 14), "20,30,780,560,");
+
+  // A layout stored on a larger screen is brought back onto this one.
+  storedGeometry.clear();
+  Open(kRoute, "-4000,5000,3000,560,400,40,150,30,230,70");
+  const QRect screen = form->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(form->geometry().topLeft()));
+  EXPECT_LE(form->width(), screen.width());
+}
+
+TEST_F(StationFormTest, EscapeAndTheCloseBoxAskOnlyAboutChanges) {
+  Open();
+  SendKey(Grid(), Qt::Key_Escape, "\x1b");
+  SendKey(Find<QLineEdit>("edRadiusFwd"), Qt::Key_Escape, "\x1b");
+  EXPECT_TRUE(form->isVisible()); // Escape never closes
+  EXPECT_TRUE(prompts.questions.empty());
+  form->close(); // the close box with nothing changed
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(prompts.questions.empty());
+
+  // A change: Escape asks; Cancel stays, No drops everything.
+  Open();
+  const std::string before = PrintRaw(project.document_element());
+  SetField("edRadiusFwd", QStringLiteral("75"));
+  prompts.answers = {Answer::Cancel};
+  SendKey(Find<QLineEdit>("edRadiusFwd"), Qt::Key_Escape, "\x1b");
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_EQ(prompts.questions[0], QStringLiteral("Сохранить изменения маршрута?"));
+  EXPECT_EQ(prompts.questionCaptions[0], QStringLiteral("Кестрикс-Редактор маршрутов"));
+  EXPECT_TRUE(form->isVisible());
+  prompts.answers = {Answer::No};
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_NE(form->result(), QDialog::Accepted);
+  EXPECT_EQ(PrintRaw(project.document_element()), before);
+
+  // Yes saves; a station that fails its check keeps the window open.
+  prompts.questions.clear();
+  Open();
+  SetField("edAzimutFwd", QStringLiteral("361"));
+  prompts.answers = {Answer::Yes};
+  form->close();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->Hint().text(), QStringLiteral("Неверный азимут"));
+  SetField("edAzimutFwd", QStringLiteral("45"));
+  prompts.answers = {Answer::Yes};
+  form->close();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(
+      ChildText(FindChild(ElementAt(FindChild(form->Route(), "StationsForward"), 0), "Coordinate"),
+                "Azimut"),
+      "45");
+  EXPECT_EQ(prompts.questions.size(), 2u);
+
+  // Cancel is the user's explicit choice: no question.
+  prompts.questions.clear();
+  Open();
+  Find<QRadioButton>("rbRingRoute")->setChecked(true);
+  Find<QPushButton>("btnCancel")->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(prompts.questions.empty());
+}
+
+TEST_F(StationFormTest, EscapeInANameCellOnlyEndsThatEdit) {
+  Open();
+  ClickRow(1);
+  Grid()->editItem(Grid()->item(1, 1));
+  auto* editor = Grid()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText(QStringLiteral("Рынок"));
+  SendKey(editor, Qt::Key_Escape, "\x1b");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_EQ(Names()[1], QStringLiteral("B"));
+  // A name typed and kept is a change.
+  Grid()->item(1, 1)->setText(QStringLiteral("Рынок"));
+  SendKey(Grid(), Qt::Key_Escape, "\x1b");
+  EXPECT_EQ(prompts.questions.size(), 1u);
+}
+
+TEST_F(StationFormTest, GridKeysWithTheirX11Texts) {
+  Open();
+  Activate();
+  Grid()->setFocus();
+  SendKey(Grid(), Qt::Key_Delete, "\x7f");
+  EXPECT_EQ(Names(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+  SendKey(Grid(), Qt::Key_Delete, "\x7f", Qt::KeypadModifier);
+  EXPECT_EQ(Names(), QStringList{QStringLiteral("C")});
+  SendKey(Grid(), Qt::Key_Insert, "", Qt::KeypadModifier);
+  EXPECT_EQ(Names().size(), 2);
+  auto* editor = Grid()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr); // the new name is open for typing; Delete edits it
+  SendKey(editor, Qt::Key_Return, "\r");
+  Grid()->setFocus();
+  SendKey(Grid(), Qt::Key_Insert, "");
+  EXPECT_EQ(Names().size(), 3);
+  SendKey(Grid()->findChild<QLineEdit*>(), Qt::Key_Return, "\r");
+
+  // Tab and Shift+Tab leave the grid; the current station stays.
+  Grid()->setFocus();
+  const int row = Grid()->currentRow();
+  SendKey(Grid(), Qt::Key_Tab, "\t");
+  EXPECT_FALSE(Grid()->hasFocus());
+  EXPECT_EQ(Grid()->currentRow(), row);
+  Grid()->setFocus();
+  SendKey(Grid(), Qt::Key_Backtab, "", Qt::ShiftModifier);
+  EXPECT_FALSE(Grid()->hasFocus());
+  EXPECT_EQ(Grid()->currentRow(), row);
+}
+
+TEST_F(StationFormTest, TabReachesEveryPartAndEnterDoesNotSave) {
+  Open();
+  Activate();
+  // The reverse tab moves the grid: the order must hold there too.
+  Find<QTabWidget>("DirectionPage")->setCurrentIndex(1);
+  Find<QTabWidget>("PageControl")->setCurrentIndex(1);
+  Grid()->setFocus();
+  QStringList visited;
+  for (int i = 0; i < 40 && !visited.contains(QStringLiteral("btnCancel")); ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    SendKey(focus, Qt::Key_Tab, "\t");
+    focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    // A tab widget's bar has Qt's own name: the tab widget's name stands for it.
+    const bool qtOwn =
+        focus->objectName().startsWith(QStringLiteral("qt_")) && focus->parentWidget();
+    visited << (qtOwn ? focus->parentWidget()->objectName() : focus->objectName());
+  }
+  const auto at = [&](const char* name) { return visited.indexOf(QString::fromLatin1(name)); };
+  EXPECT_GE(at("PageControl"), 0) << visited.join(QLatin1Char(' ')).toStdString();
+  EXPECT_LT(at("PageControl"), at("edLatFwd"));
+  EXPECT_LT(at("edLatFwd"), at("edDeltaAzFwd"));
+  EXPECT_LT(at("edDeltaAzFwd"), at("btnOk"));
+  EXPECT_LT(at("btnOk"), at("btnCancel"));
+
+  SetField("edRadiusFwd", QStringLiteral("75"));
+  Find<QLineEdit>("edRadiusFwd")->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+    SendKey(Find<QLineEdit>("edRadiusFwd"), key, "\r");
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_NE(form->result(), QDialog::Accepted);
+}
+
+TEST_F(StationFormTest, UnshowableCoordinateIsToldAndKept) {
+  Open("<Route><Name>R</Name><StationsForward><Station><Name>A</Name><Coordinate>"
+       "<Latitude>12345678</Latitude><Longitude>3700500</Longitude></Coordinate></Station>"
+       "<Station><Name>B</Name></Station></StationsForward></Route>");
+  EXPECT_EQ(Field("edLatFwd"), QStringLiteral("  °   ,   ’")); // never cut to "23° 45,678’"
+  EXPECT_FALSE(form->Hint().isVisible());
+  Find<QTabWidget>("PageControl")->setCurrentIndex(1); // told where the field can be seen
+  EXPECT_TRUE(form->Hint().isVisible());
+  EXPECT_EQ(form->Hint().text(),
+            QStringLiteral("Широта 123° 45,678’ не помещается в поле и сохранится без изменений"));
+  ClickRow(1); // untouched: the station may be left
+  EXPECT_EQ(Grid()->currentRow(), 1);
+  ClickRow(0);
+  Find<QPushButton>("btnOk")->click();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(
+      ChildText(FindChild(ElementAt(FindChild(form->Route(), "StationsForward"), 0), "Coordinate"),
+                "Latitude"),
+      "12345678");
 }
 
 } // namespace
