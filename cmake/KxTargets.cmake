@@ -1,8 +1,18 @@
 # Helpers shared by every folder's CMakeLists.
 
-# Our own code builds warning-free.
+# Our own code builds warning-free; KX_WERROR makes a warning fail the build.
 function(kx_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC 12 at -O2 and above warns -Wrestrict inside its own std::string code
+  # for plain concatenation ("[" + name) and assignment (name = "Z"): a false
+  # positive of that compiler's inlining of std::string.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(KX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A core library: no Qt may reach it, directly or through a dependency.

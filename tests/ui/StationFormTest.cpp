@@ -41,10 +41,9 @@ class StationFormTest : public ::testing::Test {
 protected:
   FakePrompts prompts;
   pugi::xml_document project;
-  std::unique_ptr<TStationForm> form;
+  // Declared before the form: the form hands its layout here as it is destroyed.
   std::vector<std::string> storedGeometry;
-
-  void TearDown() override { form.reset(); } // it hands its layout to storedGeometry
+  std::unique_ptr<TStationForm> form;
 
   void Open(const char* route = kRoute, const std::string& geometry = {}) {
     ASSERT_TRUE(ParseDocument(route, project));
