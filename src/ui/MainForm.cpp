@@ -47,6 +47,9 @@ TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* pare
 }
 
 TMainForm::~TMainForm() {
+  // A cell editor still open commits as the window's widgets go; by then this
+  // object is no main window any more and must not be called.
+  disconnect(routeList_, nullptr, this, nullptr);
   FormDestroy();
 }
 
