@@ -72,6 +72,7 @@ TEST(export_Faults, EveryFailingOperationGivesItsCodeAndKeepsWhatWasWritten) {
       {FileOp::Size, kExportWriteFailed},    // source cannot be opened for its size
       {FileOp::Close, kExportWriteFailed},   // the system reports a lost write on close
       {FileOp::Sync, kExportWriteFailed},    // the data never reached the medium
+      {FileOp::List, kExportWriteFailed},    // earlier route files cannot be looked for
   };
   for (const auto& [op, code] : table) {
     for (int call = 0; call < complete.CallsOf(op); ++call) {
