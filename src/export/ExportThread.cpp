@@ -162,10 +162,11 @@ void TExportThread::GuardSources() {
   // a later announcement reads it: each such file is read from a copy taken
   // before anything is written.
   pugi::xml_node root = snapshot_.document_element();
-  auto guard = [this](pugi::xml_node files) {
+  std::set<std::string> checked;
+  auto guard = [&](pugi::xml_node files) {
     for (pugi::xml_node file : Elements(files)) {
       const std::string source(ChildText(file, tag::FileName));
-      if (source.empty() || stashed_.count(source))
+      if (source.empty() || !checked.insert(source).second)
         continue;
       std::optional<std::string> entry = destination_->DeviceEntryOf(source);
       if (!entry)
