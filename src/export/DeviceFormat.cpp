@@ -101,7 +101,10 @@ AnnouncementFlags ReadAnnouncementFlags(pugi::xml_node file) {
 
 std::uint16_t ReadDelay(pugi::xml_node file) { return Low16(ReadNumber(file, tag::DelayLen, 0)); }
 
-bool DelayExceedsField(pugi::xml_node file) { return ReadNumber(file, tag::DelayLen, 0) > 0xFFFF; }
+bool DelayOutsideField(pugi::xml_node file) {
+  const auto delay = ReadNumber(file, tag::DelayLen, 0);
+  return delay < 0 || delay > 0xFFFF;
+}
 
 StationZone ReadStationZone(pugi::xml_node station) {
   pugi::xml_node coordinate = FindChild(station, tag::Coordinate);

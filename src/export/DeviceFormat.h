@@ -82,8 +82,8 @@ AnnouncementFlags UnpackStationFileFlags(std::uint16_t word);
 AnnouncementFlags ReadAnnouncementFlags(pugi::xml_node file);
 // DelayLen as the field holds it: its low 16 bits.
 std::uint16_t ReadDelay(pugi::xml_node file);
-// True when DelayLen does not fit the 16-bit field.
-bool DelayExceedsField(pugi::xml_node file);
+// True when DelayLen does not fit the 16-bit field: above 65535 or below 0.
+bool DelayOutsideField(pugi::xml_node file);
 // A missing or empty Coordinate gives -1 in all five fields.
 StationZone ReadStationZone(pugi::xml_node station);
 std::uint32_t ReadStationFlags(pugi::xml_node station);

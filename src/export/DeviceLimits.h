@@ -28,7 +28,8 @@ inline constexpr const char* kStationRecordTooLong = "Слишком длинн�
 inline constexpr const char* kTooManySharedFiles = "Слишком много общих объявлений у маршрута: ";
 inline constexpr const char* kSharedBlockTooLong =
     "Слишком длинный список общих объявлений у маршрута: ";
-// Not blocking: the delay field keeps the low 16 bits.
+// Not blocking: the delay field keeps the low 16 bits. Also shown for a
+// negative delay, which would come out as a long one.
 inline constexpr const char* kDelayTooLong = "Задержка больше 65535 мс: ";
 
 // The checks of one route, in the order the scan meets the elements.

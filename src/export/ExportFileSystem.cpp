@@ -1,6 +1,5 @@
 #include "export/ExportFileSystem.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -8,48 +7,81 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "export/DestinationFolder.h"
+#include "export/DeviceNames.h"
+
 namespace kx {
 
 namespace {
 
-class FileSink : public ByteSink {
+// A destination reached by path through a file system's calls: what test
+// doubles and wrappers get unless they open destinations of their own.
+class PathDestination : public ExportDestination {
 public:
-  explicit FileSink(int fd) : fd_(fd) {}
-  ~FileSink() override {
-    if (fd_ >= 0)
-      ::close(fd_);
+  PathDestination(ExportFileSystem& files, std::string folder)
+      : files_(files), folder_(std::move(folder)) {
+    if (!folder_.empty() && folder_.back() != '/')
+      folder_ += '/';
+  }
+  ~PathDestination() override {
+    if (!scratch_.empty())
+      files_.RemoveScratchFolder(scratch_);
   }
 
-  std::size_t Write(const char* data, std::size_t size) override {
-    std::size_t written = 0;
-    while (written < size) {
-      ssize_t n = ::write(fd_, data + written, size - written);
-      if (n < 0 && errno == EINTR)
-        continue;
-      if (n <= 0)
-        break;
-      written += static_cast<std::size_t>(n);
-    }
-    return written;
+  std::unique_ptr<ByteSink> CreateFile(const std::string& name) override {
+    return files_.CreateFile(folder_ + name);
   }
-
-  bool Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+  bool MakeFolder(const std::string& name) override {
+    return files_.ForceDirectories(folder_ + name);
   }
+  bool CopyFile(const std::string& source, const std::string& name) override {
+    return files_.CopyFile(source, folder_ + name);
+  }
+  std::optional<std::vector<FolderEntry>> List(const std::string& folder) override {
+    return files_.ListFolder(folder_ + folder);
+  }
+  bool Remove(const std::string& name, bool folder) override {
+    return files_.RemoveEntry(folder_ + name, folder);
+  }
+  // By the path as written: this destination knows nothing of links.
+  std::optional<std::string> DeviceEntryOf(const std::string& source) override {
+    if (folder_.empty() || source.compare(0, folder_.size(), folder_) != 0)
+      return std::nullopt;
+    const std::string rest = source.substr(folder_.size());
+    const std::size_t slash = rest.find('/');
+    const bool device = slash == std::string::npos ? IsDirectionFileName(rest)
+                                                   : IsRouteFolderName(rest.substr(0, slash)) &&
+                                                         IsCopyName(rest.substr(slash + 1));
+    return device ? std::optional<std::string>(rest) : std::nullopt;
+  }
+  std::optional<std::string> Stash(const std::string& source) override {
+    if (scratch_.empty() && (scratch_ = files_.MakeScratchFolder()).empty())
+      return std::nullopt;
+    const std::string copy = scratch_ + '/' + std::to_string(stashed_++);
+    if (!files_.CopyFile(source, copy))
+      return std::nullopt;
+    return copy;
+  }
+  bool Sync() override { return files_.SyncFileSystem(folder_); }
 
 private:
-  int fd_;
+  ExportFileSystem& files_;
+  std::string folder_;
+  std::string scratch_;
+  int stashed_ = 0;
 };
 
 class SystemFiles : public ExportFileSystem {
 public:
+  std::unique_ptr<ExportDestination> OpenDestination(const std::string& folder) override {
+    return DestinationFolder::Open(folder);
+  }
+
   std::unique_ptr<ByteSink> CreateFile(const std::string& path) override {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
       return nullptr;
-    return std::make_unique<FileSink>(fd);
+    return MakeFileSink(fd);
   }
 
   bool ForceDirectories(const std::string& path) override {
@@ -97,6 +129,27 @@ public:
 };
 
 } // namespace
+
+std::unique_ptr<ExportDestination> ExportFileSystem::OpenDestination(const std::string& folder) {
+  return std::make_unique<PathDestination>(*this, folder);
+}
+
+std::optional<std::vector<FolderEntry>> ExportFileSystem::ListFolder(const std::string&) {
+  return std::vector<FolderEntry>{};
+}
+
+bool ExportFileSystem::RemoveEntry(const std::string&, bool) {
+  return false;
+}
+
+std::string ExportFileSystem::MakeScratchFolder() {
+  return MakePrivateTempFolder();
+}
+
+void ExportFileSystem::RemoveScratchFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
 
 ExportFileSystem& SystemFileSystem() {
   static SystemFiles files;

@@ -4,12 +4,18 @@
 // tests can write to memory and make any operation fail at a chosen point.
 // Writing is separate from committing: the worker fills a ByteSink; the file
 // system owns opening, closing and flushing.
+//
+// An export writes into one ExportDestination, opened once at its start: the
+// system's destination holds the folder open and reaches everything through
+// that descriptor, so a renamed or unmounted path never redirects the export
+// and a link inside the folder is never followed.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -24,9 +30,48 @@ public:
   virtual bool Close() = 0;
 };
 
+enum class EntryKind { File, Folder, Link, Other };
+
+struct FolderEntry {
+  std::string Name;
+  EntryKind Kind = EntryKind::Other;
+};
+
+// The folder an export writes into. Names are relative to it, a route
+// folder and a file joined by '/' ("rt000fl/afile000.mp3").
+class ExportDestination {
+public:
+  virtual ~ExportDestination() = default;
+
+  // Creates a file for writing, replacing whatever file or link has the name.
+  virtual std::unique_ptr<ByteSink> CreateFile(const std::string& name) = 0;
+  // Creates a folder directly in the destination; true also when it exists.
+  virtual bool MakeFolder(const std::string& name) = 0;
+  // Copies a regular file from anywhere to `name`, as CreateFile replaces.
+  virtual bool CopyFile(const std::string& source, const std::string& name) = 0;
+  // The entries of the destination ("") or of one of its folders; nothing
+  // when it cannot be read. Links are listed as links, never followed.
+  virtual std::optional<std::vector<FolderEntry>> List(const std::string& folder) = 0;
+  // Removes one file or link, or one empty folder.
+  virtual bool Remove(const std::string& name, bool folder) = 0;
+  // The device name in this destination (a route file, a route folder or a
+  // copy in one) through which reading `source` passes, or which holds the
+  // same file; nothing when reading it never touches the device's names.
+  virtual std::optional<std::string> DeviceEntryOf(const std::string& source) = 0;
+  // Copies `source` to a private place outside the destination and gives
+  // its path there, valid until the destination is closed.
+  virtual std::optional<std::string> Stash(const std::string& source) = 0;
+  // Puts everything written on the device.
+  virtual bool Sync() = 0;
+};
+
 class ExportFileSystem {
 public:
   virtual ~ExportFileSystem() = default;
+
+  // Opens an existing destination folder; null when it cannot be opened.
+  // By default every operation goes by path through the calls below.
+  virtual std::unique_ptr<ExportDestination> OpenDestination(const std::string& folder);
 
   // Creates (or truncates) a file for writing; null on failure.
   virtual std::unique_ptr<ByteSink> CreateFile(const std::string& path) = 0;
@@ -41,6 +86,14 @@ public:
   virtual bool IsRegularFile(const std::string& path) = 0;
   // Puts everything written below `folder` on the device.
   virtual bool SyncFileSystem(const std::string& folder) = 0;
+
+  // Used by the default destination only. A file system that cannot list
+  // its folders shows them empty, so an export removes nothing from it.
+  virtual std::optional<std::vector<FolderEntry>> ListFolder(const std::string& path);
+  virtual bool RemoveEntry(const std::string& path, bool folder);
+  // A new private folder for stashed sources ("" on failure), and its removal.
+  virtual std::string MakeScratchFolder();
+  virtual void RemoveScratchFolder(const std::string& path);
 };
 
 // The operating system's files.

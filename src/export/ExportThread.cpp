@@ -4,8 +4,10 @@
 
 #include "export/DeviceFormat.h"
 #include "export/DeviceLimits.h"
-#include "project/Elements.h"
+#include "export/DeviceNames.h"
 #include "export/ExportResult.h"
+#include "export/StaleRouteFiles.h"
+#include "project/Elements.h"
 #include "project/ProjectDocument.h"
 #include "text/Codepage.h"
 
@@ -92,7 +94,9 @@ void TExportThread::Finish(int code) {
   ClearCopies(SharedCopies);
   ClearCopies(StationCopies);
   // What was written stays; make it durable as far as the medium allows.
-  files_.SyncFileSystem(dest_);
+  if (destination_)
+    destination_->Sync();
+  destination_.reset();
 }
 
 void TExportThread::Report() {
@@ -114,14 +118,21 @@ void TExportThread::Run() {
   dest_ = DestDir;
   if (!dest_.empty() && dest_.back() != '/')
     dest_ += '/';
-  const std::string listPath = dest_ + kRouteListFileName;
   doneBytes_ = 0;
   SetOperation(kStatusCreatingList);
   Report();
   ClearCopies(SharedCopies);
   ClearCopies(StationCopies);
+  stashed_.clear();
+  keep_.clear();
 
-  listFile_ = files_.CreateFile(listPath);
+  // One open folder for the whole run: whatever happens to its path
+  // meanwhile, everything lands on the disk that was chosen.
+  destination_ = files_.OpenDestination(dest_);
+  if (!destination_)
+    Fail(kExportCreateFailed);
+  GuardSources();
+  listFile_ = Create(kRouteListFileName);
   if (!listFile_)
     Fail(kExportCreateFailed);
   buffer_.Clear();
@@ -135,11 +146,54 @@ void TExportThread::Run() {
   CloseFile(listFile_);
   ClearCopies(SharedCopies);
   ClearCopies(StationCopies);
-  // The user pulls the stick as soon as we say we are done.
-  if (!files_.SyncFileSystem(dest_))
+  // The wizard promises that route files already on the disk are removed.
+  if (!RemoveStaleRouteFiles(*destination_, keep_))
     Fail(kExportWriteFailed);
+  // The user pulls the stick as soon as we say we are done.
+  if (!destination_->Sync())
+    Fail(kExportWriteFailed);
+  destination_.reset();
   SetOperation(kStatusDone);
   Report();
+}
+
+void TExportThread::GuardSources() {
+  // A source among the files this export writes would be overwritten before
+  // a later announcement reads it: each such file is read from a copy taken
+  // before anything is written.
+  pugi::xml_node root = snapshot_.document_element();
+  std::set<std::string> checked;
+  auto guard = [&](pugi::xml_node files) {
+    for (pugi::xml_node file : Elements(files)) {
+      const std::string source(ChildText(file, tag::FileName));
+      if (source.empty() || !checked.insert(source).second)
+        continue;
+      std::optional<std::string> entry = destination_->DeviceEntryOf(source);
+      if (!entry)
+        continue;
+      keep_.insert(*entry);
+      std::optional<std::string> copy = destination_->Stash(source);
+      if (!copy)
+        Fail(kExportCreateFailed);
+      stashed_.emplace(source, *copy);
+    }
+  };
+  for (pugi::xml_node route : Elements(root)) {
+    guard(FindChild(FindChild(route, tag::SharedFiles), tag::Files));
+    for (const char* direction : {tag::StationsForward, tag::StationsReverse})
+      for (pugi::xml_node station : Elements(FindChild(route, direction)))
+        guard(FindChild(station, tag::Files));
+  }
+}
+
+const std::string& TExportThread::ReadPath(const std::string& source) const {
+  auto it = stashed_.find(source);
+  return it == stashed_.end() ? source : it->second;
+}
+
+std::unique_ptr<ByteSink> TExportThread::Create(const std::string& name) {
+  keep_.insert(AsciiLower(name));
+  return destination_->CreateFile(name);
 }
 
 void TExportThread::OneRoute(std::size_t position, pugi::xml_node route) {
@@ -157,7 +211,8 @@ void TExportThread::OneRoute(std::size_t position, pugi::xml_node route) {
 
   const std::string listName = RouteListName(position);
   folder_ = RouteFolderName(position);
-  if (!files_.ForceDirectories(dest_ + folder_))
+  keep_.insert(AsciiLower(folder_));
+  if (!destination_->MakeFolder(folder_))
     Fail(kExportCreateFailed);
 
   buffer_.Clear();
@@ -170,7 +225,7 @@ void TExportThread::OneRoute(std::size_t position, pugi::xml_node route) {
 }
 
 void TExportThread::WriteDirection(std::size_t position, pugi::xml_node route, bool forward) {
-  directionFile_ = files_.CreateFile(dest_ + DirectionFileName(position, forward ? 'f' : 'r'));
+  directionFile_ = Create(DirectionFileName(position, forward ? 'f' : 'r'));
   if (!directionFile_)
     Fail(kExportCreateFailed);
 
@@ -233,17 +288,18 @@ void TExportThread::NewCopy(const std::string& source, bool shared, std::uint16_
   if (list)
     list->push_back({source, devicePath});
   // On disk the device path's folder is a real folder.
-  const std::string target = dest_ + folder_ + '/' + copyName;
+  const std::string target = folder_ + '/' + copyName;
+  keep_.insert(AsciiLower(target));
   SetOperation(kStatusCopying + BaseName(source));
   Report();
-  if (source.empty() || !files_.CopyFile(source, target))
+  if (source.empty() || !destination_->CopyFile(ReadPath(source), target))
     Fail(kExportCreateFailed);
   AddSourceSize(source);
   Report();
 }
 
 void TExportThread::AddSourceSize(const std::string& source) {
-  std::optional<std::uint64_t> size = files_.ReadableFileSize(source);
+  std::optional<std::uint64_t> size = files_.ReadableFileSize(ReadPath(source));
   if (!size)
     Fail(kExportWriteFailed);
   doneBytes_ += *size;

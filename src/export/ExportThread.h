@@ -21,7 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -79,6 +81,9 @@ public:
 private:
   void TakeSnapshot();
   void Run();
+  void GuardSources();
+  const std::string& ReadPath(const std::string& source) const;
+  std::unique_ptr<ByteSink> Create(const std::string& name);
   void OneRoute(std::size_t position, pugi::xml_node route);
   void WriteDirection(std::size_t position, pugi::xml_node route, bool forward);
   void AddAnnouncement(pugi::xml_node file, bool shared, bool forward);
@@ -109,6 +114,12 @@ private:
   std::unique_ptr<ByteSink> listFile_;
   std::unique_ptr<ByteSink> directionFile_;
   BlockBuffer buffer_;
+  std::unique_ptr<ExportDestination> destination_;
+  // Sources that this export would overwrite or replace, read from a stash instead.
+  std::map<std::string, std::string> stashed_;
+  // What the clean-up after the export leaves: everything written, and the
+  // device names the project reads its announcements from (lower case).
+  std::set<std::string> keep_;
 };
 
 } // namespace kx

@@ -70,7 +70,7 @@ private:
       } else {
         result_.TotalSize += *probe.size;
       }
-      if (DelayExceedsField(file))
+      if (DelayOutsideField(file))
         result_.Errors.push_back(kDelayTooLong + std::string(name));
     }
   }

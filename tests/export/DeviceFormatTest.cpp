@@ -127,17 +127,23 @@ TEST(export_DocumentValues, ZoneOfAMissingOrEmptyCoordinateIsAllMinusOne) {
   EXPECT_EQ(partial.Azimut, 0); // 65536 keeps its low 16 bits
 }
 
-TEST(export_DocumentValues, DelayKeepsItsLow16Bits) {
-  pugi::xml_document document = test::ProjectFromXml(R"(<F>
-    <File><DelayLen>65535</DelayLen></File>
-    <File><DelayLen>65536</DelayLen></File>
-    <File><DelayLen>300000</DelayLen></File></F>)");
-  pugi::xml_node file = FirstRoute(document);
-  EXPECT_EQ(ReadDelay(file), 65535);
-  EXPECT_FALSE(DelayExceedsField(file));
-  EXPECT_EQ(ReadDelay(file.next_sibling()), 0);
-  EXPECT_TRUE(DelayExceedsField(file.next_sibling()));
-  EXPECT_EQ(ReadDelay(file.next_sibling().next_sibling()), 300000 & 0xFFFF);
+TEST(export_DocumentValues, DelayKeepsItsLow16BitsAndSaysWhenThatChangesIt) {
+  const struct {
+    const char* text;
+    std::uint16_t written;
+    bool outside;
+  } cases[] = {
+      {"0", 0, false},     {"65535", 65535, false},
+      {"65536", 0, true},  {"300000", 300000 & 0xFFFF, true},
+      {"-5", 65531, true}, {"-1", 65535, true},
+  };
+  for (const auto& c : cases) {
+    pugi::xml_document document = test::ProjectFromXml(std::string("<F><File><DelayLen>") + c.text +
+                                                       "</DelayLen></File></F>");
+    pugi::xml_node file = FirstRoute(document);
+    EXPECT_EQ(ReadDelay(file), c.written) << c.text;
+    EXPECT_EQ(DelayOutsideField(file), c.outside) << c.text;
+  }
 }
 
 TEST(export_Blocks, StationWithoutAnnouncementsHasItsLengthAtBothEnds) {

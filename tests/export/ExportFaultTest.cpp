@@ -72,6 +72,7 @@ TEST(export_Faults, EveryFailingOperationGivesItsCodeAndKeepsWhatWasWritten) {
       {FileOp::Size, kExportWriteFailed},    // source cannot be opened for its size
       {FileOp::Close, kExportWriteFailed},   // the system reports a lost write on close
       {FileOp::Sync, kExportWriteFailed},    // the data never reached the medium
+      {FileOp::List, kExportWriteFailed},    // earlier route files cannot be looked for
   };
   for (const auto& [op, code] : table) {
     for (int call = 0; call < complete.CallsOf(op); ++call) {
@@ -203,6 +204,31 @@ TEST(export_Faults, ThousandAndFirstRouteIsRefused) {
   ASSERT_EQ(records.size(), 1000u);
   EXPECT_EQ(records.back().ListName, "rt999D.kxrt");
   EXPECT_FALSE(files.Folders.count("/dest/rt1000fl"));
+}
+
+TEST(export_Faults, SourceUnderADeviceNameIsStashedBeforeAnythingIsWritten) {
+  pugi::xml_document document = test::ProjectFromXml(xml::Project({xml::Route(
+      "A", "1",
+      {xml::Station("S", {xml::File("/s/a.mp3"), xml::File("/dest/rt000fl/afile000.mp3")})})}));
+  for (bool stashFails : {false, true}) {
+    MemoryFileSystem files;
+    files.Sources = {{"/s/a.mp3", "new"}};
+    files.Folders.insert("/dest/rt000fl");
+    files.Files["/dest/rt000fl/afile000.mp3"] = "old";
+    if (stashFails)
+      files.FailAt(FileOp::Copy, 0);
+    const int code = test::RunExport(files, document).code;
+    if (stashFails) {
+      EXPECT_EQ(code, kExportCreateFailed);
+      EXPECT_FALSE(files.Has("/dest/rtlist.kxrt"));
+      EXPECT_EQ(files.File("/dest/rt000fl/afile000.mp3"), "old");
+    } else {
+      EXPECT_EQ(code, kExportOk);
+      EXPECT_EQ(files.File("/dest/rt000fl/afile000.mp3"), "new");
+      EXPECT_EQ(files.File("/dest/rt000fl/afile001.mp3"), "old");
+      EXPECT_FALSE(files.Folders.count("/scratch")); // the stash is gone with the run
+    }
+  }
 }
 
 // A file system whose copy breaks in a way nobody planned for.

@@ -79,6 +79,8 @@ TEST(export_Worker, WorksThroughTheRouteInItsOrder) {
       "write /dest/rt000r.kxrt",
       "close /dest/rt000r.kxrt",
       "close /dest/rtlist.kxrt",
+      "list /dest/", // route files of earlier exports go
+      "list /dest/rt000fl",
       "sync /dest/",
   };
   EXPECT_EQ(files.Log, expected);
@@ -308,26 +310,47 @@ TEST(export_Worker, SameProjectTwiceGivesIdenticalFiles) {
   EXPECT_EQ(compared, 9u); // the list, two direction files, six copies
 }
 
-TEST(export_Worker, SmallerExportOverAnEarlierOneLeavesItsOtherRoutes) {
+TEST(export_Worker, SmallerExportOverAnEarlierOneRemovesItsOtherRoutesOnly) {
   MemoryFileSystem files;
-  files.Sources = {{"/s/a.mp3", "a"}};
-  auto project = [](int routes) {
+  files.Sources = {{"/s/a.mp3", "a"}, {"/s/b.mp3", "b"}};
+  auto project = [](int routes, int copies) {
     std::string text;
-    for (int i = 0; i < routes; ++i)
-      text += xml::Route("R" + std::to_string(i), std::to_string(i + 1),
-                         {xml::Station("S", {xml::File("/s/a.mp3")})});
+    for (int i = 0; i < routes; ++i) {
+      std::string stations;
+      for (int c = 0; c < copies; ++c)
+        stations += xml::Station("S", {xml::File(c % 2 ? "/s/b.mp3" : "/s/a.mp3")});
+      text += "<Route><Name>R</Name><NumRoute>1</NumRoute><StationsForward>" + stations +
+              "</StationsForward></Route>";
+    }
     return "<Project>" + text + "</Project>";
   };
-  pugi::xml_document five = test::ProjectFromXml(project(5));
+  pugi::xml_document five = test::ProjectFromXml(project(5, 3));
   ASSERT_EQ(test::RunExport(files, five).code, kExportOk);
-  const auto earlier = files.Files;
-  pugi::xml_document two = test::ProjectFromXml(project(2));
+  files.Files["/dest/notes.txt"] = "mine";
+  files.Files["/dest/rt003fl/mine.mp3"] = "mine";
+  pugi::xml_document two = test::ProjectFromXml(project(2, 1));
   ASSERT_EQ(test::RunExport(files, two).code, kExportOk);
 
-  EXPECT_EQ(DecodeRouteList(files.File("/dest/rtlist.kxrt")).size(), 2u);
-  for (const char* name : {"/dest/rt002f.kxrt", "/dest/rt003r.kxrt", "/dest/rt004f.kxrt",
-                           "/dest/rt004fl/afile000.mp3"})
-    EXPECT_EQ(files.File(name), earlier.at(name)) << name;
+  std::vector<std::string> left;
+  for (const auto& [name, bytes] : files.Files)
+    left.push_back(name);
+  EXPECT_EQ(left, (std::vector<std::string>{
+                      "/dest/notes.txt", "/dest/rt000f.kxrt", "/dest/rt000fl/afile000.mp3",
+                      "/dest/rt000r.kxrt", "/dest/rt001f.kxrt", "/dest/rt001fl/afile000.mp3",
+                      "/dest/rt001r.kxrt", "/dest/rt003fl/mine.mp3", "/dest/rtlist.kxrt"}));
+  EXPECT_EQ(files.Folders,
+            (std::set<std::string>{"/dest", "/dest/rt000fl", "/dest/rt001fl", "/dest/rt003fl"}));
+}
+
+TEST(export_Worker, FailedRemovalOfAnEarlierRouteGivesCode2) {
+  for (test::FileOp op : {test::FileOp::List, test::FileOp::Remove}) {
+    MemoryFileSystem files;
+    files.Files["/dest/rt001f.kxrt"] = "earlier";
+    files.FailAt(op, 0);
+    pugi::xml_document document = test::ProjectFromXml(xml::Project({xml::Route("A", "1")}));
+    EXPECT_EQ(test::RunExport(files, document).code, kExportWriteFailed);
+    EXPECT_TRUE(files.Has("/dest/rt000r.kxrt")); // the export itself is complete
+  }
 }
 
 } // namespace

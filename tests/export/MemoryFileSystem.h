@@ -2,7 +2,8 @@
 
 // An export destination held in memory. Any operation can be made to fail at
 // its n-th call, and a capacity stands for a disk that fills up: writes and
-// copies then keep what fits and report the shortfall.
+// copies then keep what fits and report the shortfall. A written file can be
+// read back as a source.
 
 #include <array>
 #include <map>
@@ -15,7 +16,7 @@
 
 namespace kx::test {
 
-enum class FileOp { Create, Write, Close, Folder, Copy, Size, Sync, Count };
+enum class FileOp { Create, Write, Close, Folder, Copy, Size, Sync, List, Remove, Count };
 
 class MemoryFileSystem : public ExportFileSystem {
 public:
@@ -54,21 +55,63 @@ public:
   bool CopyFile(const std::string& source, const std::string& target) override {
     if (Fails(FileOp::Copy, "copy " + source + " -> " + target))
       return false;
-    auto it = Sources.find(source);
-    if (it == Sources.end() || Unreadable.count(source) || !Folders.count(Parent(target)))
+    const std::string* bytes = Readable(source);
+    if (!bytes || !Folders.count(Parent(target)))
       return false;
+    const std::string copy = *bytes; // the target may be the source itself
     Files[target].clear();
-    return Append(target, it->second) == it->second.size();
+    return Append(target, copy) == copy.size();
   }
 
   std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
-    if (Fails(FileOp::Size, "size " + path) || Unreadable.count(path) || !Sources.count(path))
+    const std::string* bytes = Fails(FileOp::Size, "size " + path) ? nullptr : Readable(path);
+    if (!bytes)
       return std::nullopt;
-    return Sources.at(path).size();
+    return bytes->size();
   }
 
   bool IsRegularFile(const std::string& path) override {
-    return Sources.count(path) || Unreadable.count(path);
+    return Sources.count(path) || Unreadable.count(path) || Files.count(path);
+  }
+
+  std::optional<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
+    const std::string folder =
+        path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    if (Fails(FileOp::List, "list " + path) || !Folders.count(folder))
+      return std::nullopt;
+    std::vector<FolderEntry> entries;
+    for (const std::string& name : Folders)
+      if (name != folder && Parent(name) == folder)
+        entries.push_back({name.substr(folder.size() + 1), EntryKind::Folder});
+    for (const auto& [name, bytes] : Files)
+      if (Parent(name) == folder)
+        entries.push_back({name.substr(folder.size() + 1), EntryKind::File});
+    return entries;
+  }
+
+  bool RemoveEntry(const std::string& path, bool folder) override {
+    if (Fails(FileOp::Remove, "remove " + path))
+      return false;
+    if (!folder)
+      return Files.erase(path) != 0;
+    for (const auto& [name, bytes] : Files)
+      if (Parent(name) == path)
+        return false;
+    for (const std::string& name : Folders)
+      if (name != path && Parent(name) == path)
+        return false;
+    return Folders.erase(path) != 0;
+  }
+
+  std::string MakeScratchFolder() override {
+    Folders.insert("/scratch");
+    return "/scratch";
+  }
+
+  void RemoveScratchFolder(const std::string& path) override {
+    for (auto it = Files.begin(); it != Files.end();)
+      it = Parent(it->first) == path ? Files.erase(it) : std::next(it);
+    Folders.erase(path);
   }
 
   bool SyncFileSystem(const std::string& folder) override {
@@ -101,6 +144,17 @@ private:
     MemoryFileSystem& fs_;
     std::string path_;
   };
+
+  // A source file, or one written earlier.
+  const std::string* Readable(const std::string& path) const {
+    if (Unreadable.count(path))
+      return nullptr;
+    auto source = Sources.find(path);
+    if (source != Sources.end())
+      return &source->second;
+    auto file = Files.find(path);
+    return file == Files.end() ? nullptr : &file->second;
+  }
 
   static std::string Parent(const std::string& path) {
     std::size_t slash = path.find_last_of('/');

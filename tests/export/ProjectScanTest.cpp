@@ -166,6 +166,10 @@ std::vector<LimitCase> LimitCases() {
        xml::Project({xml::Route("R", "1", {xml::Station("S", {xml::File("a", "<DelayLen>65536</DelayLen>"),
                                                               xml::File("a", "<DelayLen>65535</DelayLen>")})})}),
        {"Задержка больше 65535 мс: a"}, true},
+      {"negative delay warns like a long one",
+       xml::Project({xml::Route("R", "1", {xml::Station("S", {xml::File("a", "<DelayLen>-5</DelayLen>"),
+                                                              xml::File("a", "<DelayLen>0</DelayLen>")})})}),
+       {"Задержка больше 65535 мс: a"}, true},
   };
 }
 
