@@ -228,8 +228,10 @@ bool ProbesRunning(const VolumeSource& volumes) {
 }
 
 VolumeSource& SystemVolumes() {
-  static SystemVolumeSource volumes;
-  return volumes;
+  // Never destroyed: a probe of a hung mount may still be inside it when the
+  // program ends.
+  static auto* volumes = new SystemVolumeSource;
+  return *volumes;
 }
 
 std::vector<MountEntry> ParseMountTable(std::string_view text) {

@@ -20,6 +20,7 @@
 #include "export/ProjectScan.h"
 #include "project/ErrorReporter.h"
 #include "ui/QtText.h"
+#include "ui/ScanFiles.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -70,6 +71,7 @@ TExportForm::~TExportForm() {
   // A scan or a volume probe may still run (or hang) on its thread: its
   // result must never reach a window that is gone.
   link_->Cut();
+  DropBackgroundWork();
   // The program never ends under a running export (the main window waits and
   // says so); should it happen anyway, keep serving the worker's reports
   // until it has ended, so that it can finish writing.
@@ -149,7 +151,7 @@ void TExportForm::BuildPages() {
   ErrorMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; font-weight: bold; }"));
   errors->addWidget(ErrorMemo_);
 
-  auto* buttons = new QHBoxLayout();
+  auto* busy = new QHBoxLayout();
   lblBusy_ = new QLabel(this);
   lblBusy_->setObjectName(QStringLiteral("lblBusy"));
   lblBusy_->hide();
@@ -159,8 +161,10 @@ void TExportForm::BuildPages() {
   BusyIndicator_->setTextVisible(false);
   BusyIndicator_->setFixedWidth(90);
   BusyIndicator_->hide();
-  buttons->addWidget(BusyIndicator_);
-  buttons->addWidget(lblBusy_);
+  busy->addWidget(BusyIndicator_);
+  busy->addWidget(lblBusy_, 1);
+
+  auto* buttons = new QHBoxLayout();
   btnBack_ = new QPushButton(QStringLiteral("< Назад"), this);
   btnBack_->setObjectName(QStringLiteral("btnBack"));
   btnBack_->setEnabled(false);
@@ -179,6 +183,7 @@ void TExportForm::BuildPages() {
   layout->addWidget(gbExportProgress_);
   layout->addWidget(gbError_, 1);
   layout->addStretch(0);
+  layout->addLayout(busy);
   layout->addLayout(buttons);
 
   connect(btnNext_, &QPushButton::clicked, this, &TExportForm::btnNextClick);
@@ -208,13 +213,14 @@ void TExportForm::RunScan() {
   auto snapshot = std::make_shared<pugi::xml_document>();
   if (Document)
     snapshot->reset(*Document);
-  ExportFileSystem& files = files_;
+  auto files = std::make_shared<ScanFiles>(files_);
   btnNext_->setEnabled(false);
   for (QLabel* label : {lblRouteCnt_, lblStationCnt_, lblFileCnt_, lblFileSize_})
     label->clear(); // no figures of an earlier project while this one is scanned
   scanJob_ = ScanJob::Start(
-      link_, [snapshot, &files] { return ScanProject(*snapshot, files); },
+      link_, [snapshot, files] { return ScanProject(*snapshot, *files); },
       [this](const std::shared_ptr<ScanJob>& job) { ScanEnded(job); });
+  scanFiles_ = files;
   if (scanJob_->WaitBriefly(kBriefWait))
     ScanEnded(scanJob_);
   else
@@ -412,6 +418,9 @@ void TExportForm::done(int result) {
 }
 
 void TExportForm::DropBackgroundWork() {
+  if (scanFiles_)
+    scanFiles_->Drop();
+  scanFiles_.reset();
   scanJob_.reset();
   driveJob_.reset();
   if (spaceJob_) {

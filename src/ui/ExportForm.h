@@ -26,6 +26,7 @@ class QPushButton;
 
 namespace kx {
 
+class ScanFiles;
 class TExportThread;
 class UserPrompts;
 
@@ -121,6 +122,7 @@ private:
   std::shared_ptr<ScanJob> scanJob_;
   std::shared_ptr<DriveJob> driveJob_;
   std::shared_ptr<SpaceJob> spaceJob_;
+  std::shared_ptr<ScanFiles> scanFiles_; // what the running scan reads
   std::chrono::milliseconds probeTimeout_ = kVolumeProbeTimeout;
 
   QGroupBox* gbProjectInfo_ = nullptr;

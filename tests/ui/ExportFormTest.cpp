@@ -415,6 +415,7 @@ TEST_F(ExportFormTest, ScanOfAStalledFileRunsOnACopyWhileTheWizardStaysUsable) {
   // Cancelled, or prepared again, while a scan still runs: the late result is dropped.
   files.HoldScans();
   form->PrepareExport(&project);
+  ASSERT_TRUE(ServeEventsUntil([this] { return files.ScansHeld() == 1; }));
   Find<QPushButton>("btnCancel")->click();
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->Busy());
