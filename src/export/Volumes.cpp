@@ -1,11 +1,17 @@
 #include "export/Volumes.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include <sys/statvfs.h>
 
@@ -73,6 +79,10 @@ std::string WithoutSlash(std::string path) {
   return path;
 }
 
+bool IsBlockDevice(const MountEntry& mount) {
+  return mount.Source.rfind("/dev/", 0) == 0;
+}
+
 std::string ReadSmallFile(const fs::path& path) {
   std::ifstream in(path);
   std::string text;
@@ -88,14 +98,18 @@ public:
     std::vector<MountEntry> mounts;
     for (MountEntry& mount : ParseMountTable(text)) {
       // Files bound into place (containers do that) cannot hold an export.
+      // They come from block devices; other mounts are not looked at here,
+      // where nothing bounds the wait for a network share that never answers.
       std::error_code ec;
-      if (fs::is_directory(mount.MountPoint, ec))
+      if (!IsBlockDevice(mount) || fs::is_directory(mount.MountPoint, ec))
         mounts.push_back(std::move(mount));
     }
     return mounts;
   }
 
   bool IsRemovable(const MountEntry& mount) override {
+    if (!IsBlockDevice(mount))
+      return false;
     std::error_code ec;
     fs::path device = fs::canonical(mount.Source, ec);
     if (ec)
@@ -118,11 +132,106 @@ public:
   }
 };
 
+// One volume's answer, shared by the probing thread and the one waiting.
+struct Probe {
+  std::mutex Mutex;
+  std::condition_variable Answered;
+  bool Done = false;
+  std::optional<std::uint64_t> Free;
+};
+
+// The probes still running, by volume source and path. A second look at a
+// volume whose probe still runs waits for that probe: a hung mount gets one
+// stuck thread, not one more at every look at the drive list.
+class ProbesInFlight {
+public:
+  using Key = std::pair<const VolumeSource*, std::string>;
+  // The running probe of `key`, or a new one; `started` tells which.
+  std::shared_ptr<Probe> Find(const Key& key, bool& started) {
+    std::lock_guard lock(mutex_);
+    std::shared_ptr<Probe>& probe = probes_[key];
+    started = !probe;
+    if (started)
+      probe = std::make_shared<Probe>();
+    return probe;
+  }
+  void Remove(const Key& key) {
+    std::lock_guard lock(mutex_);
+    probes_.erase(key);
+  }
+  bool Any(const VolumeSource* volumes) {
+    std::lock_guard lock(mutex_);
+    auto it = probes_.lower_bound(Key{volumes, std::string()});
+    return it != probes_.end() && it->first.first == volumes;
+  }
+
+private:
+  std::mutex mutex_;
+  std::map<Key, std::shared_ptr<Probe>> probes_;
+};
+
+ProbesInFlight& RunningProbes() {
+  // Never destroyed: a probe still hanging at the program's exit may touch it.
+  static auto* probes = new ProbesInFlight;
+  return *probes;
+}
+
+// Asks `volumes` for the free space of `path` on a detached thread, or joins
+// the probe of it that already runs; null when no thread can be started.
+std::shared_ptr<Probe> StartProbe(VolumeSource& volumes, const std::string& path) {
+  // "/mnt/a/" of a drive line and "/mnt/a" of the mount table are one volume.
+  ProbesInFlight::Key key{&volumes, WithoutSlash(path)};
+  bool started = false;
+  std::shared_ptr<Probe> probe = RunningProbes().Find(key, started);
+  if (!started)
+    return probe;
+  try {
+    std::thread([probe, &volumes, key] {
+      std::optional<std::uint64_t> free;
+      try {
+        free = volumes.FreeBytes(key.second);
+      } catch (...) {
+        // An answer that cannot be had is no answer.
+      }
+      RunningProbes().Remove(key);
+      std::lock_guard lock(probe->Mutex);
+      probe->Free = free;
+      probe->Done = true;
+      probe->Answered.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    RunningProbes().Remove(key);
+    return nullptr;
+  }
+  return probe;
+}
+
+std::optional<std::uint64_t> AwaitProbe(Probe* probe,
+                                        std::chrono::steady_clock::time_point deadline) {
+  if (!probe)
+    return std::nullopt;
+  std::unique_lock lock(probe->Mutex);
+  if (!probe->Answered.wait_until(lock, deadline, [probe] { return probe->Done; }))
+    return std::nullopt;
+  return probe->Free;
+}
+
 } // namespace
 
+std::optional<std::uint64_t> ProbeFreeBytes(VolumeSource& volumes, const std::string& path,
+                                            std::chrono::steady_clock::time_point deadline) {
+  return AwaitProbe(StartProbe(volumes, path).get(), deadline);
+}
+
+bool ProbesRunning(const VolumeSource& volumes) {
+  return RunningProbes().Any(&volumes);
+}
+
 VolumeSource& SystemVolumes() {
-  static SystemVolumeSource volumes;
-  return volumes;
+  // Never destroyed: a probe of a hung mount may still be inside it when the
+  // program ends.
+  static auto* volumes = new SystemVolumeSource;
+  return *volumes;
 }
 
 std::vector<MountEntry> ParseMountTable(std::string_view text) {
@@ -142,12 +251,12 @@ std::vector<MountEntry> ParseMountTable(std::string_view text) {
 bool IsExportVolume(const MountEntry& mount) {
   if (HasOption(mount.Options, "ro") || mount.Type == "squashfs")
     return false;
-  return mount.Source.rfind("/dev/", 0) == 0 || IsNetworkType(mount.Type);
+  return IsBlockDevice(mount) || IsNetworkType(mount.Type);
 }
 
-std::vector<std::string> ListDrives(VolumeSource& volumes) {
+std::vector<std::string> ListDrives(VolumeSource& volumes, std::chrono::milliseconds timeout) {
   std::vector<MountEntry> mounts = volumes.Mounts();
-  std::vector<std::string> removable, fixed;
+  std::vector<const MountEntry*> listed;
   for (std::size_t i = 0; i < mounts.size(); ++i) {
     const MountEntry& mount = mounts[i];
     if (!IsExportVolume(mount))
@@ -156,16 +265,24 @@ std::vector<std::string> ListDrives(VolumeSource& volumes) {
     bool hidden = false;
     for (std::size_t k = i + 1; k < mounts.size() && !hidden; ++k)
       hidden = mounts[k].MountPoint == mount.MountPoint;
-    if (hidden)
-      continue;
-    std::string line = WithSlash(mount.MountPoint);
-    if (std::optional<std::uint64_t> free = volumes.FreeBytes(mount.MountPoint)) {
+    if (!hidden)
+      listed.push_back(&mount);
+  }
+  // Every volume is asked at once, so that dead shares cost one timeout in all.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::vector<std::shared_ptr<Probe>> probes;
+  for (const MountEntry* mount : listed)
+    probes.push_back(StartProbe(volumes, mount->MountPoint));
+  std::vector<std::string> removable, fixed;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    std::string line = WithSlash(listed[i]->MountPoint);
+    if (std::optional<std::uint64_t> free = AwaitProbe(probes[i].get(), deadline)) {
       char suffix[64];
       std::snprintf(suffix, sizeof suffix, kFreeSpaceSuffix,
                     static_cast<unsigned long long>(*free / (1ull << 20)));
       line += suffix;
     }
-    (volumes.IsRemovable(mount) ? removable : fixed).push_back(std::move(line));
+    (volumes.IsRemovable(*listed[i]) ? removable : fixed).push_back(std::move(line));
   }
   removable.insert(removable.end(), fixed.begin(), fixed.end());
   return removable;
@@ -186,8 +303,11 @@ bool FreeSpaceSuffices(std::uint64_t freeBytes, std::uint64_t totalSize) {
   return totalSize <= kFreeSpaceMargin || freeBytes >= totalSize - kFreeSpaceMargin;
 }
 
-bool CheckFreeSpace(std::string_view line, std::uint64_t totalSize, VolumeSource& volumes) {
-  return FreeSpaceSuffices(volumes.FreeBytes(DriveLinePath(line)).value_or(0), totalSize);
+bool CheckFreeSpace(std::string_view line, std::uint64_t totalSize, VolumeSource& volumes,
+                    std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  return FreeSpaceSuffices(ProbeFreeBytes(volumes, DriveLinePath(line), deadline).value_or(0),
+                           totalSize);
 }
 
 int DriveLineForFolder(const std::vector<std::string>& lines, const std::string& folder,

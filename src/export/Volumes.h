@@ -5,6 +5,7 @@
 // chosen folder. A drive line is a mount point ending in '/', followed by
 // "    (%d Мб свободно)" when its free space could be read.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ inline constexpr const char* kFreeSpaceSuffix = "    (%llu Мб свободно
 // The margin on the free side of the comparison: an export may start when
 // free + 1 MiB >= total.
 inline constexpr std::uint64_t kFreeSpaceMargin = 1ull << 20;
+// How long a volume is given to tell its free space: a dead network share
+// never answers, and must hold nothing up for longer than this.
+inline constexpr std::chrono::milliseconds kVolumeProbeTimeout{2000};
 
 // One line of the mount table.
 struct MountEntry {
@@ -41,6 +45,17 @@ public:
 // /proc/self/mounts, statvfs and the kernel's block device attributes.
 VolumeSource& SystemVolumes();
 
+// The free bytes of the volume holding `path`, asked on a thread of its own
+// and waited for until `deadline`; nothing when it has not answered by then.
+// A probe that never returns (a hung mount) is left behind, never waited
+// for, and while it hangs no second probe of the same path is started.
+// `volumes` must outlive every probe it is given to.
+std::optional<std::uint64_t> ProbeFreeBytes(VolumeSource& volumes, const std::string& path,
+                                            std::chrono::steady_clock::time_point deadline);
+// Whether a probe given `volumes` still runs: a source that lives for a while
+// only (a test's) waits for this to turn false before it goes away.
+bool ProbesRunning(const VolumeSource& volumes);
+
 // Lines of the mount table's text format; octal escapes (\040) are decoded.
 std::vector<MountEntry> ParseMountTable(std::string_view text);
 
@@ -48,16 +63,20 @@ std::vector<MountEntry> ParseMountTable(std::string_view text);
 // the kind of volume an export can go to.
 bool IsExportVolume(const MountEntry& mount);
 
-// The drive lines: removable media first, each group in mount order.
-std::vector<std::string> ListDrives(VolumeSource& volumes = SystemVolumes());
+// The drive lines: removable media first, each group in mount order. The
+// volumes are asked at the same time; one that has not answered within
+// `timeout` is listed without its free space.
+std::vector<std::string> ListDrives(VolumeSource& volumes = SystemVolumes(),
+                                    std::chrono::milliseconds timeout = kVolumeProbeTimeout);
 
 // The mount point (or folder) a drive line names: the line without its suffix.
 std::string DriveLinePath(std::string_view line);
 
 // Whether an export of `totalSize` bytes may start on the volume of the line.
-// Free space that cannot be read counts as 0.
+// Free space that cannot be read within `timeout` counts as 0.
 bool CheckFreeSpace(std::string_view line, std::uint64_t totalSize,
-                    VolumeSource& volumes = SystemVolumes());
+                    VolumeSource& volumes = SystemVolumes(),
+                    std::chrono::milliseconds timeout = kVolumeProbeTimeout);
 bool FreeSpaceSuffices(std::uint64_t freeBytes, std::uint64_t totalSize);
 
 // The index of the line of the volume holding `folder` (the longest mount

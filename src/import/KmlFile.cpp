@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include <pugixml.hpp>
 
 #include "import/CoordinateText.h"
 #include "import/FileBytes.h"
 #include "import/TextLines.h"
+#include "import/XmlEncoding.h"
+#include "text/Codepage.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -207,11 +210,37 @@ bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& row
   return true;
 }
 
+// A text in a code page the parser does not read by itself (windows-1251,
+// koi8-r, ...): converted to UTF-8 first, so that names keep their letters;
+// a code page we do not know fails like any unreadable file.
+bool ReadConverted(std::string_view bytes, const std::string& encoding,
+                   std::vector<PointRow>& rows) {
+  std::optional<std::string> text;
+  try {
+    text = ToUtf8(bytes, encoding);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!text)
+    return false;
+  pugi::xml_document document;
+  if (!document.load_buffer_inplace(text->data(), text->size(), kParseOptions,
+                                    pugi::encoding_utf8))
+    return false;
+  return ReadDocument(document, rows);
+}
+
 } // namespace
 
 bool ReadKmlFile(const std::string& fileName, std::vector<PointRow>& rows) {
   if (!IsRegularFile(fileName))
     return false;
+  const std::string encoding = DeclaredXmlEncodingOfFile(fileName);
+  if (!ParserReadsEncoding(encoding)) {
+    std::string bytes;
+    return ReadFileBytes(fileName, bytes) == FileReadStatus::Ok &&
+           ReadConverted(bytes, encoding, rows);
+  }
   pugi::xml_document document;
   if (!document.load_file(fileName.c_str(), kParseOptions))
     return false;
@@ -219,6 +248,9 @@ bool ReadKmlFile(const std::string& fileName, std::vector<PointRow>& rows) {
 }
 
 bool ReadKmlText(std::string_view text, std::vector<PointRow>& rows) {
+  const std::string encoding = DeclaredXmlEncoding(text);
+  if (!ParserReadsEncoding(encoding))
+    return ReadConverted(text, encoding, rows);
   pugi::xml_document document;
   if (!document.load_buffer(text.data(), text.size(), kParseOptions))
     return false;

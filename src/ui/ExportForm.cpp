@@ -20,6 +20,7 @@
 #include "export/ProjectScan.h"
 #include "project/ErrorReporter.h"
 #include "ui/QtText.h"
+#include "ui/ScanFiles.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -29,6 +30,10 @@ namespace {
 const char* const kNextCaption = "Далее >";
 const char* const kExportCaption = "Экспорт";
 const char* const kDoneCaption = "Готово";
+
+// Work that ends within this is taken up at once, as if it had run here; a
+// longer wait would be felt as a frozen window.
+constexpr std::chrono::milliseconds kBriefWait{150};
 
 QLabel* AddRow(QFormLayout* form, const char* caption, const char* name) {
   auto* value = new QLabel(form->parentWidget());
@@ -48,7 +53,8 @@ QString WithOneTrailingSlash(QString path) {
 
 TExportForm::TExportForm(UserPrompts& prompts, VolumeSource& volumes, ExportFileSystem& files,
                          QWidget* parent)
-    : QDialog(parent), prompts_(prompts), volumes_(volumes), files_(files) {
+    : QDialog(parent), prompts_(prompts), volumes_(volumes), files_(files),
+      link_(std::make_shared<WindowLink>(this)) {
   setObjectName(QStringLiteral("ExportForm"));
   setWindowTitle(QStringLiteral("Экспорт маршрутов"));
   setModal(true);
@@ -62,6 +68,10 @@ TExportForm::TExportForm(UserPrompts& prompts, VolumeSource& volumes, ExportFile
 }
 
 TExportForm::~TExportForm() {
+  // A scan or a volume probe may still run (or hang) on its thread: its
+  // result must never reach a window that is gone.
+  link_->Cut();
+  DropBackgroundWork();
   // The program never ends under a running export (the main window waits and
   // says so); should it happen anyway, keep serving the worker's reports
   // until it has ended, so that it can finish writing.
@@ -141,6 +151,19 @@ void TExportForm::BuildPages() {
   ErrorMemo_->setStyleSheet(QStringLiteral("QPlainTextEdit { color: red; font-weight: bold; }"));
   errors->addWidget(ErrorMemo_);
 
+  auto* busy = new QHBoxLayout();
+  lblBusy_ = new QLabel(this);
+  lblBusy_->setObjectName(QStringLiteral("lblBusy"));
+  lblBusy_->hide();
+  BusyIndicator_ = new QProgressBar(this);
+  BusyIndicator_->setObjectName(QStringLiteral("BusyIndicator"));
+  BusyIndicator_->setRange(0, 0); // no known end: the bar runs to and fro
+  BusyIndicator_->setTextVisible(false);
+  BusyIndicator_->setFixedWidth(90);
+  BusyIndicator_->hide();
+  busy->addWidget(BusyIndicator_);
+  busy->addWidget(lblBusy_, 1);
+
   auto* buttons = new QHBoxLayout();
   btnBack_ = new QPushButton(QStringLiteral("< Назад"), this);
   btnBack_->setObjectName(QStringLiteral("btnBack"));
@@ -160,6 +183,7 @@ void TExportForm::BuildPages() {
   layout->addWidget(gbExportProgress_);
   layout->addWidget(gbError_, 1);
   layout->addStretch(0);
+  layout->addLayout(busy);
   layout->addLayout(buttons);
 
   connect(btnNext_, &QPushButton::clicked, this, &TExportForm::btnNextClick);
@@ -171,6 +195,7 @@ void TExportForm::BuildPages() {
 }
 
 void TExportForm::PrepareExport(const pugi::xml_document* document) {
+  DropBackgroundWork();
   Document = document;
   pageIndex_ = 0;
   ClearError();
@@ -178,12 +203,36 @@ void TExportForm::PrepareExport(const pugi::xml_document* document) {
   gbProjectInfo_->show();
   btnNext_->setText(QString::fromUtf8(kNextCaption));
   btnBack_->setEnabled(false);
+  gbSelectDisk_->setEnabled(true);
   RunScan();
 }
 
 void TExportForm::RunScan() {
-  static const pugi::xml_document kNoProject;
-  ScanResult scan = ScanProject(Document ? *Document : kNoProject, files_);
+  // The scan reads a private copy: the document may change or go while a
+  // scan that waits for a dead share is still under way.
+  auto snapshot = std::make_shared<pugi::xml_document>();
+  if (Document)
+    snapshot->reset(*Document);
+  auto files = std::make_shared<ScanFiles>(files_);
+  btnNext_->setEnabled(false);
+  for (QLabel* label : {lblRouteCnt_, lblStationCnt_, lblFileCnt_, lblFileSize_})
+    label->clear(); // no figures of an earlier project while this one is scanned
+  scanJob_ = ScanJob::Start(
+      link_, [snapshot, files] { return ScanProject(*snapshot, *files); },
+      [this](const std::shared_ptr<ScanJob>& job) { ScanEnded(job); });
+  scanFiles_ = files;
+  if (scanJob_->WaitBriefly(kBriefWait))
+    ScanEnded(scanJob_);
+  else
+    ShowBusy(kBusyScan);
+}
+
+void TExportForm::ScanEnded(std::shared_ptr<ScanJob> job) {
+  if (job != scanJob_)
+    return;
+  scanJob_.reset();
+  ShowBusy(nullptr);
+  const ScanResult scan = job->Take();
   for (const std::string& line : scan.Errors)
     AddError(ToQ(line));
   lblRouteCnt_->setText(QString::number(scan.RouteCount));
@@ -212,19 +261,16 @@ void TExportForm::HidePages() {
 }
 
 void TExportForm::btnNextClick() {
+  if (Busy())
+    return;
   if (pageIndex_ == 0) {
     pageIndex_ = 1;
     gbProjectInfo_->hide();
     gbSelectDisk_->show();
     btnBack_->setEnabled(true);
-    const QSignalBlocker blocker(DiskList_);
-    DiskList_->clear();
-    driveLines_ = ListDrives(volumes_);
-    for (const std::string& line : driveLines_)
-      DiskList_->addItem(ToQ(line));
-    DiskList_->setCurrentRow(-1);
     btnNext_->setText(QString::fromUtf8(kExportCaption));
     DiskList_->setFocus(); // arrows or Space pick a drive, Enter exports
+    ListDrivesInBackground();
     return;
   }
   if (pageIndex_ == 2) {
@@ -237,11 +283,79 @@ void TExportForm::btnNextClick() {
                      MessageIcon::Error);
     return;
   }
-  if (!CheckFreeSpace(driveLines_[static_cast<std::size_t>(selected)], totalSize_, volumes_)) {
+  CheckSpaceInBackground(driveLines_[static_cast<std::size_t>(selected)]);
+}
+
+void TExportForm::ListDrivesInBackground() {
+  const QSignalBlocker blocker(DiskList_);
+  DiskList_->clear();
+  driveLines_.clear();
+  VolumeSource& volumes = volumes_;
+  const std::chrono::milliseconds timeout = probeTimeout_;
+  btnNext_->setEnabled(false); // nothing to choose yet
+  driveJob_ = DriveJob::Start(
+      link_, [&volumes, timeout] { return ListDrives(volumes, timeout); },
+      [this](const std::shared_ptr<DriveJob>& job) { DrivesListed(job); });
+  if (driveJob_->WaitBriefly(kBriefWait))
+    DrivesListed(driveJob_);
+  else
+    ShowBusy(kBusyDrives);
+}
+
+void TExportForm::DrivesListed(std::shared_ptr<DriveJob> job) {
+  if (job != driveJob_)
+    return;
+  driveJob_.reset();
+  ShowBusy(nullptr);
+  btnNext_->setEnabled(true);
+  driveLines_ = job->Take();
+  const QSignalBlocker blocker(DiskList_);
+  for (const std::string& line : driveLines_)
+    DiskList_->addItem(ToQ(line));
+  DiskList_->setCurrentRow(-1);
+  // The list took the focus while it was empty: give it the first line as
+  // its place for the keyboard (none selected), as focus on a full list does.
+  if (DiskList_->hasFocus() && DiskList_->count() > 0)
+    DiskList_->selectionModel()->setCurrentIndex(DiskList_->model()->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
+}
+
+void TExportForm::CheckSpaceInBackground(const std::string& line) {
+  VolumeSource& volumes = volumes_;
+  const std::uint64_t total = totalSize_;
+  const std::chrono::milliseconds timeout = probeTimeout_;
+  spaceJob_ = SpaceJob::Start(
+      link_,
+      [line, total, &volumes, timeout] { return CheckFreeSpace(line, total, volumes, timeout); },
+      [this](const std::shared_ptr<SpaceJob>& job) { SpaceChecked(job); });
+  if (spaceJob_->WaitBriefly(kBriefWait)) {
+    SpaceChecked(spaceJob_);
+    return;
+  }
+  // The choice stays as it was checked until the answer is in.
+  btnNext_->setEnabled(false);
+  btnBack_->setEnabled(false);
+  gbSelectDisk_->setEnabled(false);
+  ShowBusy(kBusySpace);
+}
+
+void TExportForm::SpaceChecked(std::shared_ptr<SpaceJob> job) {
+  if (job != spaceJob_)
+    return;
+  spaceJob_.reset();
+  ShowBusy(nullptr);
+  btnNext_->setEnabled(true);
+  btnBack_->setEnabled(true);
+  gbSelectDisk_->setEnabled(true);
+  if (!job->Take()) {
     prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgNoSpace),
                      MessageIcon::Error);
     return;
   }
+  ShowProgressPage();
+}
+
+void TExportForm::ShowProgressPage() {
   pageIndex_ = 2;
   btnNext_->setEnabled(false);
   btnBack_->setEnabled(false);
@@ -256,8 +370,9 @@ void TExportForm::btnNextClick() {
 }
 
 void TExportForm::btnBackClick() {
-  if (pageIndex_ != 1)
+  if (pageIndex_ != 1 || spaceJob_)
     return;
+  DropBackgroundWork(); // a drive list still under way
   pageIndex_ = 0;
   btnBack_->setEnabled(false);
   gbSelectDisk_->hide();
@@ -292,6 +407,33 @@ void TExportForm::btnSubdirectoryClick() {
     DiskList_->setCurrentRow(line);
   }
   edSubdirectory_->setText(path);
+}
+
+void TExportForm::done(int result) {
+  // Closed while a scan or a probe runs: its result, when it comes, is
+  // dropped, and a free-space check never starts an export behind a closed
+  // window.
+  DropBackgroundWork();
+  QDialog::done(result);
+}
+
+void TExportForm::DropBackgroundWork() {
+  if (scanFiles_)
+    scanFiles_->Drop();
+  scanFiles_.reset();
+  scanJob_.reset();
+  driveJob_.reset();
+  if (spaceJob_) {
+    spaceJob_.reset();
+    gbSelectDisk_->setEnabled(true);
+  }
+  ShowBusy(nullptr);
+}
+
+void TExportForm::ShowBusy(const char* text) {
+  lblBusy_->setText(text ? QString::fromUtf8(text) : QString());
+  lblBusy_->setVisible(text != nullptr);
+  BusyIndicator_->setVisible(text != nullptr);
 }
 
 void TExportForm::StartExport() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "export/ExportFileSystem.h"
 #include "export/ExportProgress.h"
+#include "export/ProjectScan.h"
 #include "export/Volumes.h"
+#include "ui/BackgroundJob.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -23,14 +26,22 @@ class QPushButton;
 
 namespace kx {
 
+class ScanFiles;
 class TExportThread;
 class UserPrompts;
 
 inline constexpr const char* kMsgNoDiskChosen = "Не выбран диск для экспорта";
 inline constexpr const char* kMsgNoSpace = "Недостаточно места на выбранном диске";
+// Shown beside the busy indicator while the wizard waits for its threads.
+inline constexpr const char* kBusyScan = "Проверка файлов проекта...";
+inline constexpr const char* kBusyDrives = "Опрос дисков...";
+inline constexpr const char* kBusySpace = "Проверка свободного места...";
 
 // The export wizard: project information with the scan, the choice of the
 // destination, and the progress of the export running on its own thread.
+// The scan, the drive list and the free-space check run on threads of their
+// own too (a file or a volume on a dead network share never answers): the
+// window shows a busy indicator meanwhile and stays usable, Cancel included.
 class TExportForm : public QDialog, private ProgressView {
   Q_OBJECT
 
@@ -58,6 +69,12 @@ public:
   bool ExportRunning() const { return ActiveExportThread != nullptr; }
   // Serves the running export until it has ended.
   void WaitForExport();
+  // Whether a scan, a drive list or a free-space check is under way.
+  bool Busy() const { return scanJob_ || driveJob_ || spaceJob_; }
+  // How long a volume is given to tell its free space.
+  void SetVolumeProbeTimeout(std::chrono::milliseconds timeout) { probeTimeout_ = timeout; }
+
+  void done(int result) override;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,9 +84,21 @@ signals:
   void ExportFinished(int resultCode);
 
 private:
+  using ScanJob = BackgroundJob<ScanResult>;
+  using DriveJob = BackgroundJob<std::vector<std::string>>;
+  using SpaceJob = BackgroundJob<bool>;
+
   void BuildPages();
   void RunScan();
-  void ShowPage(int index);
+  void ScanEnded(std::shared_ptr<ScanJob> job); // by value: the caller may pass scanJob_
+  void ListDrivesInBackground();
+  void DrivesListed(std::shared_ptr<DriveJob> job);
+  void CheckSpaceInBackground(const std::string& line);
+  void SpaceChecked(std::shared_ptr<SpaceJob> job);
+  void ShowProgressPage();
+  // Forgets the work under way: its results are dropped when they come.
+  void DropBackgroundWork();
+  void ShowBusy(const char* text); // null hides the indicator
   void StartExport();
   void ExportDone();
 
@@ -87,6 +116,14 @@ private:
   std::uint64_t totalSize_ = 0;
   std::vector<std::string> driveLines_;
   std::unique_ptr<TExportThread> ActiveExportThread;
+  // The work under way; a result whose job is no longer the one held here is
+  // stale (the wizard was prepared again, went back or closed) and dropped.
+  std::shared_ptr<WindowLink> link_;
+  std::shared_ptr<ScanJob> scanJob_;
+  std::shared_ptr<DriveJob> driveJob_;
+  std::shared_ptr<SpaceJob> spaceJob_;
+  std::shared_ptr<ScanFiles> scanFiles_; // what the running scan reads
+  std::chrono::milliseconds probeTimeout_ = kVolumeProbeTimeout;
 
   QGroupBox* gbProjectInfo_ = nullptr;
   QLabel* lblRouteCnt_ = nullptr;
@@ -108,6 +145,8 @@ private:
   QPushButton* btnBack_ = nullptr;
   QPushButton* btnNext_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
+  QLabel* lblBusy_ = nullptr;
+  QProgressBar* BusyIndicator_ = nullptr;
 };
 
 } // namespace kx

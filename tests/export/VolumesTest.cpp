@@ -1,7 +1,10 @@
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "export/GatedVolumes.h"
 #include "export/Volumes.h"
 
 namespace kx {
@@ -104,6 +107,34 @@ TEST(export_Volumes, ChosenFolderSelectsTheVolumeHoldingIt) {
   // A folder on a volume that cannot take an export selects nothing, not its parent's line.
   EXPECT_EQ(DriveLineForFolder(lines, "/run/user", volumes), -1);
   EXPECT_EQ(DriveLineForFolder(lines, "/media/user/CDROM/a", volumes), -1);
+}
+
+TEST(export_Volumes, SharesThatDoNotAnswerAreListedWithoutSizesAfterOneTimeout) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds kTimeout{400};
+  test::GatedVolumes volumes;
+  volumes.mounts = ParseMountTable("/dev/sdb1 /media/stick vfat rw 0 0\n"
+                                   "a:/x /mnt/a nfs4 rw 0 0\n"
+                                   "//b/y /mnt/b cifs rw 0 0\n"
+                                   "c:/z /mnt/c nfs rw 0 0\n");
+  volumes.freeBytes = 5ull << 20;
+  volumes.hung = {"/mnt/a", "/mnt/b", "/mnt/c"};
+  const Clock::time_point start = Clock::now();
+  EXPECT_EQ(ListDrives(volumes, kTimeout),
+            (std::vector<std::string>{"/media/stick/    (5 Мб свободно)", "/mnt/a/", "/mnt/b/",
+                                      "/mnt/c/"}));
+  // All are asked at once: three dead shares cost one timeout, not three.
+  EXPECT_LT(Clock::now() - start, 2 * kTimeout);
+
+  // Asked again while its probe still hangs, a share gets no second thread,
+  // and free space it does not tell counts as none.
+  EXPECT_FALSE(CheckFreeSpace("/mnt/a/", 2 << 20, volumes, kTimeout));
+  EXPECT_EQ(volumes.Calls("/mnt/a"), 1);
+  volumes.Release();
+  while (ProbesRunning(volumes))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(CheckFreeSpace("/mnt/a/", 2 << 20, volumes, kTimeout));
+  EXPECT_EQ(volumes.Calls("/mnt/a"), 2);
 }
 
 TEST(export_Volumes, SystemListIsWellFormed) {

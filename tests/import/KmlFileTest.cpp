@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -169,6 +170,36 @@ TEST(KmlFile, ReadsAGpsbabelFileToTheCoordinatesOfItsSource) {
                                 PointRow{"Zero", "0° 00,000’ N", "0° 00,000’ E", "30"},
                                 PointRow{"Дворцовая, 2", "59° 56,345’ N", "30° 18,951’ E", "30"},
                                 PointRow{"WPT005", "0° 30,000’ S", "179° 59,999’ E", "30"}));
+}
+
+TEST(KmlFile, FilesInASingleByteCodePageGiveUtf8Names) {
+  for (const auto& [file, second] :
+       {std::pair{"sample-cp1251.kml", "Ёлочка «Южная» — конечная"},
+        std::pair{"sample-koi8r.kml", "Ёлочка \"Южная\", конечная"}}) {
+    std::vector<PointRow> rows;
+    ASSERT_TRUE(ReadKmlFile(test::DataFile(file), rows)) << file;
+    EXPECT_THAT(rows,
+                ElementsAre(PointRow{"Площадь Ленина", "55° 45,349’ N", "37° 37,037’ E", "30"},
+                            PointRow{second, "59° 56,344’ N", "30° 18,951’ E", "30"}))
+        << file;
+  }
+}
+
+TEST(KmlFile, DeclaredCodePageIsReadOrTheTextRefused) {
+  const std::string body = "<kml><Document>" + Placemark("\xCF\xEB\xEE\xF9\xE0\xE4\xFC", Point("1.5,2.5")) +
+                           "</Document></kml>";
+  for (const char* declaration : {"<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
+                                  "<?xml version='1.0' encoding = 'CP1251' standalone='yes'?>"}) {
+    EXPECT_THAT(Names(Rows(declaration + body)), ElementsAre("Площадь")) << declaration;
+  }
+  // An unknown code page: no rows, as for any unreadable file.
+  Rows("<?xml version=\"1.0\" encoding=\"x-no-such-page\"?>" + body, false);
+  test::TempFolder folder;
+  std::vector<PointRow> rows;
+  EXPECT_FALSE(ReadKmlFile(
+      folder.Write("unknown.kml", "<?xml version=\"1.0\" encoding=\"x-no-such-page\"?>" + body),
+      rows));
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST(KmlFile, MissingOrUnreadableFilesFailSilently) {

@@ -10,12 +10,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "FakePrompts.h"
 #include "RealKeys.h"
 #include "TestSupport.h"
+#include "export/GatedVolumes.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"
 #include "ui/ExportForm.h"
@@ -40,7 +43,10 @@ public:
   std::optional<std::uint64_t> FreeBytes(const std::string&) override { return freeBytes; }
 };
 
-// The system's files, with copies held back until released.
+// The system's files, with copies held back until released. The sizes a
+// scan asks for can be held back too, as a file on a dead share holds a scan;
+// they give up by themselves after a while, so that a scan run in the
+// window's thread makes a test fail instead of hang.
 class GatedFiles : public ExportFileSystem {
 public:
   bool gated = false;
@@ -48,6 +54,21 @@ public:
     std::lock_guard lock(mutex_);
     gated = false;
     changed_.notify_all();
+  }
+  void HoldScans() {
+    std::lock_guard lock(mutex_);
+    scansHeld_ = true;
+  }
+  // Lets the held scans go and waits until none is inside this object.
+  void ReleaseScans() {
+    std::unique_lock lock(mutex_);
+    scansHeld_ = false;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return scansInside_ == 0; });
+  }
+  int ScansHeld() {
+    std::lock_guard lock(mutex_);
+    return scansInside_;
   }
 
   std::unique_ptr<ByteSink> CreateFile(const std::string& path) override {
@@ -62,6 +83,13 @@ public:
     return SystemFileSystem().CopyFile(source, target);
   }
   std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
+    {
+      std::unique_lock lock(mutex_);
+      ++scansInside_;
+      changed_.wait_for(lock, test::GatedVolumes::kGiveUp, [this] { return !scansHeld_; });
+      --scansInside_;
+      changed_.notify_all();
+    }
     return SystemFileSystem().ReadableFileSize(path);
   }
   bool IsRegularFile(const std::string& path) override {
@@ -74,7 +102,29 @@ public:
 private:
   std::mutex mutex_;
   std::condition_variable changed_;
+  bool scansHeld_ = false;
+  int scansInside_ = 0;
 };
+
+// Serves the window's events until `done` holds; false when it did not within `limit`.
+bool ServeEventsUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// The time `step` took.
+std::chrono::milliseconds TimeOf(const std::function<void()>& step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
 
 class ExportFormTest : public ::testing::Test {
 protected:
@@ -82,6 +132,7 @@ protected:
   FakePrompts prompts;
   FakeVolumes volumes;
   GatedFiles files;
+  test::GatedVolumes shares; // a volume on a dead network share beside the test's
   pugi::xml_document project;
   std::unique_ptr<TExportForm> form;
 
@@ -93,6 +144,10 @@ protected:
   void TearDown() override {
     files.Release();
     form.reset();
+    // Threads left behind by the wizard use the fakes until they end.
+    files.ReleaseScans();
+    shares.Release();
+    EXPECT_TRUE(ServeEventsUntil([] { return RunningBackgroundJobs() == 0; }));
   }
 
   // A project of one route whose station announces the given files.
@@ -119,6 +174,10 @@ protected:
   QPushButton* Next() { return Find<QPushButton>("btnNext"); }
   QString Errors() { return Find<QPlainTextEdit>("ErrorMemo")->toPlainText(); }
   bool ErrorsShown() { return !Find<QWidget>("gbError")->isHidden(); }
+  bool BusyShown() {
+    auto* busy = form->findChild<QWidget*>(QStringLiteral("BusyIndicator"));
+    return busy && busy->isVisible();
+  }
 
   // From page 0 to the progress page with the disk's line chosen.
   void StartExportTo(const std::string& folder) {
@@ -333,6 +392,82 @@ TEST_F(ExportFormTest, QuittingWaitsForTheExportAndSaysSo) {
   ASSERT_FALSE(prompts.messages.empty());
   EXPECT_EQ(prompts.messages.back().text, QString::fromUtf8(kMsgWaitingForExport));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rtlist.kxrt"));
+}
+
+TEST_F(ExportFormTest, ScanOfAStalledFileRunsOnACopyWhileTheWizardStaysUsable) {
+  MakeProject({Mp3("a.mp3", 5000)});
+  files.HoldScans();
+  form->show();
+  EXPECT_LT(TimeOf([this] { form->PrepareExport(&project); }), std::chrono::seconds(1));
+  EXPECT_TRUE(BusyShown());
+  EXPECT_FALSE(Next()->isEnabled());
+  EXPECT_EQ(Text("lblFileCnt"), QString());
+
+  // The main window changes its project meanwhile: the scan reads its own copy.
+  MakeProject({Mp3("b.mp3"), Mp3("c.mp3")});
+  files.ReleaseScans();
+  ASSERT_TRUE(ServeEventsUntil([this] { return !form->Busy(); }));
+  EXPECT_FALSE(BusyShown());
+  EXPECT_EQ(Text("lblFileCnt"), QStringLiteral("1"));
+  EXPECT_EQ(form->TotalSize(), 5000u);
+  EXPECT_TRUE(Next()->isEnabled());
+
+  // Cancelled, or prepared again, while a scan still runs: the late result is dropped.
+  files.HoldScans();
+  form->PrepareExport(&project);
+  ASSERT_TRUE(ServeEventsUntil([this] { return files.ScansHeld() == 1; }));
+  Find<QPushButton>("btnCancel")->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->Busy());
+  form->PrepareExport(&project);
+  form->show();
+  ASSERT_TRUE(ServeEventsUntil([this] { return files.ScansHeld() == 2; }));
+  files.ReleaseScans();
+  ASSERT_TRUE(ServeEventsUntil([this] { return !form->Busy(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(Text("lblFileCnt"), QStringLiteral("2"));
+  EXPECT_FALSE(ErrorsShown());
+}
+
+TEST_F(ExportFormTest, DeadShareIsListedWithoutSizesAndNeverFreezesTheWizard) {
+  shares.mounts = {{"/dev/sdz1", dir.path().string(), "vfat", "rw"},
+                   {"server:/export", "/mnt/dead", "nfs4", "rw"}};
+  shares.hung = {"/mnt/dead"};
+  form = std::make_unique<TExportForm>(prompts, shares, files);
+  TExportForm& wizard = *form;
+  wizard.SetVolumeProbeTimeout(std::chrono::milliseconds(300));
+
+  MakeProject({Mp3("a.mp3", 3 << 20)});
+  wizard.PrepareExport(&project);
+  wizard.show();
+  ASSERT_TRUE(Next()->isEnabled());
+  EXPECT_LT(TimeOf([this] { Next()->click(); }), std::chrono::milliseconds(290));
+  EXPECT_EQ(wizard.PageIndex(), 1);
+  EXPECT_TRUE(BusyShown());
+  EXPECT_FALSE(Next()->isEnabled());
+  auto* disks = Find<QListWidget>("DiskList");
+  ASSERT_TRUE(ServeEventsUntil([&] { return disks->count() == 2; }));
+  EXPECT_EQ(disks->item(0)->text(), PathToQ(dir.path().string() + "/    (1024 Мб свободно)"));
+  EXPECT_EQ(disks->item(1)->text(), QStringLiteral("/mnt/dead/"));
+  EXPECT_FALSE(BusyShown());
+  EXPECT_TRUE(Next()->isEnabled());
+
+  // Its free space is never told: the export is refused, and the wizard went on meanwhile.
+  disks->setCurrentRow(1);
+  EXPECT_LT(TimeOf([this] { Next()->click(); }), std::chrono::milliseconds(290));
+  ASSERT_TRUE(ServeEventsUntil([&] { return !prompts.messages.empty(); }));
+  EXPECT_EQ(prompts.messages.back().text, QStringLiteral("Недостаточно места на выбранном диске"));
+  EXPECT_EQ(wizard.PageIndex(), 1);
+  EXPECT_EQ(shares.Calls("/mnt/dead"), 1); // one stuck probe, never a second
+
+  // Back and forward again, then cancelled while the list waits for the share.
+  Find<QPushButton>("btnBack")->click();
+  ASSERT_TRUE(ServeEventsUntil([&] { return Next()->isEnabled(); }));
+  Next()->click();
+  EXPECT_TRUE(BusyShown());
+  Find<QPushButton>("btnCancel")->click();
+  EXPECT_FALSE(wizard.isVisible());
+  EXPECT_FALSE(BusyShown());
 }
 
 } // namespace
