@@ -152,8 +152,10 @@ void ExportFileSystem::RemoveScratchFolder(const std::string& path) {
 }
 
 ExportFileSystem& SystemFileSystem() {
-  static SystemFiles files;
-  return files;
+  // Never destroyed: a scan thread the wizard gave up on may still call it
+  // while the program ends.
+  static auto* files = new SystemFiles;
+  return *files;
 }
 
 } // namespace kx

@@ -179,15 +179,22 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     EXPECT_EQ(main.Project().Rows()[0], (RouteRow{"7а", "Кольцо", "3"}));
 
     WhenModal([&](QWidget* wizard) {
+      // The wizard scans and asks the drives behind a busy indicator: each
+      // step waits for it, as a user would.
+      auto settle = [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return !exportForm.Busy(); }, 10000)); };
       auto* nextButton = Find<QPushButton>(wizard, "btnNext");
+      settle();
       nextButton->click();
+      settle();
       Find<QListWidget>(wizard, "DiskList")->setCurrentRow(0);
       Find<QCheckBox>(wizard, "cbSubdirectory")->setChecked(true);
       prompts.fileNames = {PathToQ(disk)};
       Find<QPushButton>(wizard, "btnSubdirectory")->click();
+      settle();
       QEventLoop done;
       QObject::connect(&exportForm, &TExportForm::ExportFinished, &done, &QEventLoop::quit);
       nextButton->click();
+      settle();
       if (exportForm.ExportRunning())
         done.exec();
       EXPECT_EQ(nextButton->text(), QStringLiteral("Готово"));
