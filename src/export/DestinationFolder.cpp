@@ -67,28 +67,29 @@ bool Unsupported(int error) {
   return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 
+enum class KernelCopy { Done, Unsupported, Failed };
+
+// Runs one kernel copy method to the end of the file.
+template <typename Step> KernelCopy CopyInKernel(Step step) {
+  for (;;) {
+    const ssize_t n = step();
+    if (n == 0)
+      return KernelCopy::Done;
+    if (n > 0 || errno == EINTR)
+      continue;
+    return Unsupported(errno) ? KernelCopy::Unsupported : KernelCopy::Failed;
+  }
+}
+
 // From the current offsets to the end of `in`: inside the kernel where it can.
 bool CopyContents(int in, int out) {
   constexpr std::size_t kChunk = 1u << 30;
-  for (;;) {
-    ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
-    if (n == 0)
-      return true;
-    if (n > 0 || errno == EINTR)
-      continue;
-    if (!Unsupported(errno))
-      return false;
-    break;
-  }
-  for (;;) {
-    ssize_t n = ::sendfile(out, in, nullptr, kChunk);
-    if (n == 0)
-      return true;
-    if (n > 0 || errno == EINTR)
-      continue;
-    if (!Unsupported(errno))
-      return false;
-    break;
+  for (auto step :
+       {+[](int from, int to) { return ::copy_file_range(from, nullptr, to, nullptr, kChunk, 0); },
+        +[](int from, int to) { return ::sendfile(to, from, nullptr, kChunk); }}) {
+    const KernelCopy result = CopyInKernel([&] { return step(in, out); });
+    if (result != KernelCopy::Unsupported)
+      return result == KernelCopy::Done;
   }
   std::vector<char> buffer(1u << 20);
   for (;;) {
