@@ -4,16 +4,21 @@
 // takes one value (empty when the file, section or key is missing), a write
 // changes one key and keeps everything else in the file as it was.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx {
 
+// A settings file larger than this is not ours: it reads as empty.
+inline constexpr std::size_t kMaxSettingsBytes = std::size_t{1} << 20;
+
 class IniFile {
 public:
-  // Reads the file; a missing or unreadable file gives an empty one. A file
-  // that is not valid UTF-8 is taken as Windows-1251.
+  // Reads the file; a missing, unreadable or oversized file (a folder in its
+  // place, say) gives an empty one. Never throws. A line that is not valid
+  // UTF-8 is taken as Windows-1251.
   static IniFile Load(const std::string& path);
   static IniFile Parse(std::string_view text);
 
@@ -24,7 +29,8 @@ public:
 
   std::string Text() const;
 
-  // Writes the file atomically (temporary file, flush, rename). False on failure.
+  // Writes the file atomically (temporary file, flush, rename). False on
+  // failure; never throws.
   bool Save(const std::string& path) const;
 
   // Reads the file, sets one key and writes it back.
@@ -32,6 +38,8 @@ public:
                          std::string_view value);
 
 private:
+  bool SaveOrThrow(const std::string& path) const;
+
   // Lines are kept as they were read so that a write touches only its key.
   std::vector<std::string> lines_;
 };
