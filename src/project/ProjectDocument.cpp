@@ -238,13 +238,14 @@ pugi::xml_parse_result ParseConverted(int fd, std::uintmax_t maxBytes, const std
   if (!buffer.data())
     return failed;
   std::size_t filled = 0;
-  if (!ConvertFile(fd, maxBytes, encoding, [&](const std::string& piece) {
-        if (piece.size() > size - filled)
-          return false;
-        std::memcpy(buffer.data() + filled, piece.data(), piece.size());
-        filled += piece.size();
-        return true;
-      }) ||
+  if (!ConvertFile(fd, maxBytes, encoding,
+                   [&](const std::string& piece) {
+                     if (piece.size() > size - filled)
+                       return false;
+                     std::memcpy(buffer.data() + filled, piece.data(), piece.size());
+                     filled += piece.size();
+                     return true;
+                   }) ||
       filled != size)
     return failed;
   return buffer.ParseInto(document, size, pugi::encoding_utf8);
@@ -390,8 +391,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     if (!IsTemporaryOf(entry.filename().string(), target))
       continue;
     struct stat info {};
-    if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_uid == ::geteuid() && Before(info.st_mtim, kProgramStart))
+    if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        Before(info.st_mtim, kProgramStart))
       ::unlink(entry.c_str());
   }
 }

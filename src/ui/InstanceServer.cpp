@@ -23,8 +23,7 @@ QString InstanceServerName(const std::string& instanceFolder) {
   return PathToQ(instanceFolder + "/kxroute-editor.socket");
 }
 
-InstanceServer::InstanceServer(QObject* parent)
-    : QObject(parent), server_(new QLocalServer(this)) {
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &InstanceServer::Accept);
 }
@@ -49,13 +48,13 @@ void InstanceServer::ReadFrom(QLocalSocket* socket) {
     return;
   QByteArray received = socket->property(kBufferProperty).toByteArray();
   // Never more than one message's worth, whatever is sent.
-  const auto room = HandOverMessage::kMaxMessageBytes + 1 - static_cast<std::size_t>(received.size());
+  const auto room =
+      HandOverMessage::kMaxMessageBytes + 1 - static_cast<std::size_t>(received.size());
   received += socket->read(static_cast<qint64>(room));
   socket->setProperty(kBufferProperty, received);
   std::string path;
-  switch (HandOverMessage::Parse(std::string_view(received.constData(),
-                                                  static_cast<std::size_t>(received.size())),
-                                 path)) {
+  switch (HandOverMessage::Parse(
+      std::string_view(received.constData(), static_cast<std::size_t>(received.size())), path)) {
   case HandOverMessage::Status::Incomplete:
     return;
   case HandOverMessage::Status::Invalid:

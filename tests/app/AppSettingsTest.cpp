@@ -137,7 +137,10 @@ TEST_F(AppSettingsTest, UnreadableFileReadsEmptyAndWritesAreDropped) {
 TEST(SingleInstanceLock, IsPrivateAndNeverFollowsALink) {
   TempDir dir;
   const std::string path = dir.File("lock");
-  { SingleInstanceLock lock(0, path); ASSERT_TRUE(lock.Held()); }
+  {
+    SingleInstanceLock lock(0, path);
+    ASSERT_TRUE(lock.Held());
+  }
   EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
 
   // A link planted in the lock's place is neither followed nor replaced.

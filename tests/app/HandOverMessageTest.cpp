@@ -8,9 +8,9 @@ namespace {
 using Status = HandOverMessage::Status;
 
 TEST(HandOverMessage, PathsComeThroughByteForByte) {
-  for (std::string path : {std::string(), std::string("/дом/проект.kxrtp"),
-                           std::string("/a b/new\nline\t\xFF.kxrtp"),
-                           "/" + std::string(HandOverMessage::kMaxPathBytes - 1, 'x')}) {
+  for (std::string path :
+       {std::string(), std::string("/дом/проект.kxrtp"), std::string("/a b/new\nline\t\xFF.kxrtp"),
+        "/" + std::string(HandOverMessage::kMaxPathBytes - 1, 'x')}) {
     const std::string message = HandOverMessage::Encode(path);
     std::string parsed = "stale";
     // Every shorter prefix is only the start of a message, as it arrives in pieces.
@@ -34,7 +34,8 @@ TEST(HandOverMessage, AnythingElseIsRefused) {
       {"bytes after the end", magic + "/a" + std::string(1, '\0') + "x"},
       {"second message", HandOverMessage::Encode("/a") + HandOverMessage::Encode("/b")},
       {"path too long unfinished", magic + "/" + std::string(HandOverMessage::kMaxPathBytes, 'x')},
-      {"path too long", HandOverMessage::Encode("/" + std::string(HandOverMessage::kMaxPathBytes, 'x'))},
+      {"path too long",
+       HandOverMessage::Encode("/" + std::string(HandOverMessage::kMaxPathBytes, 'x'))},
   };
   for (const Case& c : cases) {
     std::string path = "kept";

@@ -272,8 +272,7 @@ TEST(ProjectDocument, SaveClearsOnlyItsOwnTemporariesLeftBeforeThisRun) {
       {".p.kxrtp.Zz9Yy8", false, false}, // written during this run: perhaps a save under way
       {".q.kxrtp.a1B2c3", true, false},  // another target's
       {".p.kxrtp.a1B2c", true, false},   // names our saves never make
-      {".p.kxrtp.a1B2c3.x", true, false},
-      {".p.kxrtp.a1B-c3", true, false},
+      {".p.kxrtp.a1B2c3.x", true, false}, {".p.kxrtp.a1B-c3", true, false},
       {"p.kxrtp.a1B2c3", true, false},
   };
   const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);

@@ -284,7 +284,8 @@ TEST_F(MainFormTest, HandedFileIsOpenedAsOpenDoesAfterItsDialog) {
   Click("tbAdd");
   prompts.answers = {Answer::Cancel};
   form->HandOver(other);
-  EXPECT_EQ(prompts.questions, std::vector<QString>{QStringLiteral("Проект не сохранен. Сохранить изменения?")});
+  EXPECT_EQ(prompts.questions,
+            std::vector<QString>{QStringLiteral("Проект не сохранен. Сохранить изменения?")});
   EXPECT_EQ(Grid()->rowCount(), 3); // kept
   EXPECT_TRUE(prompts.dialogs.empty());
 
