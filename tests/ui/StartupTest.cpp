@@ -25,7 +25,7 @@ using test::TempDir;
 
 // A copy of the editor in a folder of its own, with a lock folder of its own,
 // so that an editor running on this machine changes nothing here.
-class StartupTest : public ::testing::Test {
+class Startup : public ::testing::Test {
 protected:
   TempDir dir;
   const std::string lockFolder = dir.File("lock");
@@ -47,7 +47,7 @@ protected:
   bool LockTaken() const { return !SingleInstanceLock(0, lockPath).Held(); }
 };
 
-TEST_F(StartupTest, SecondCopyEndsSilentlyWhileTheFirstRuns) {
+TEST_F(Startup, SecondCopyEndsSilentlyWhileTheFirstRuns) {
   QProcess first;
   Start(first);
   ASSERT_TRUE(first.waitForStarted(5000));
@@ -74,7 +74,7 @@ TEST_F(StartupTest, SecondCopyEndsSilentlyWhileTheFirstRuns) {
   EXPECT_FALSE(LockTaken());
 }
 
-TEST_F(StartupTest, SecondCopyHandsItsFileToTheRunningOne) {
+TEST_F(Startup, SecondCopyHandsItsFileToTheRunningOne) {
   // This test stands for the running copy: it holds the lock and listens.
   SingleInstanceLock lock(0, lockPath);
   ASSERT_TRUE(lock.Held());
