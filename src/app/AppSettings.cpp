@@ -63,15 +63,17 @@ void AppSettings::WriteKeysAtEnd(const MainLayout& current, const std::string& p
   const bool layoutChanged = !(current == remembered_) || !ParseLayout(mainForm_, 7).complete;
   if (!layoutChanged && projectFileName.empty())
     return;
-  IniFile ini = IniFile::Load(path_);
+  std::optional<IniFile> ini = IniFile::LoadForUpdate(path_);
+  if (!ini)
+    return;
   if (layoutChanged) {
-    ini.Write(kSettingsSection, kKeyMainForm,
+    ini->Write(kSettingsSection, kKeyMainForm,
               FormatLayout({current.top, current.left, current.width, current.height,
                             current.sections[0], current.sections[1], current.sections[2]}));
   }
   if (!projectFileName.empty())
-    ini.Write(kSettingsSection, kKeyLastProject, projectFileName);
-  ini.Save(path_);
+    ini->Write(kSettingsSection, kKeyLastProject, projectFileName);
+  ini->Save(path_);
 }
 
 } // namespace kx

@@ -89,33 +89,38 @@ IniFile IniFile::Parse(std::string_view text) {
 
 namespace {
 
+struct SettingsText {
+  bool missing = false;
+  std::optional<std::string> text; // set when the file was read whole
+};
+
 // The whole file, when it is a readable regular file of a sensible size.
-std::optional<std::string> ReadSettingsFile(const std::string& path) {
+SettingsText ReadSettingsFile(const std::string& path) {
   // Not blocking: a pipe in the file's place must not hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
-    return std::nullopt;
-  std::optional<std::string> text;
+    return {errno == ENOENT, std::nullopt};
+  SettingsText result;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
       static_cast<std::uintmax_t>(info.st_size) <= kMaxSettingsBytes) {
-    text.emplace();
+    std::string& text = result.text.emplace();
     char piece[8192];
     for (;;) {
       const ssize_t n = ::read(fd, piece, sizeof piece);
       if (n < 0 && errno == EINTR)
         continue;
-      if (n < 0 || text->size() + static_cast<std::size_t>(n) > kMaxSettingsBytes) {
-        text.reset();
+      if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxSettingsBytes) {
+        result.text.reset();
         break;
       }
       if (n == 0)
         break;
-      text->append(piece, static_cast<std::size_t>(n));
+      text.append(piece, static_cast<std::size_t>(n));
     }
   }
   ::close(fd);
-  return text;
+  return result;
 }
 
 } // namespace
@@ -124,11 +129,23 @@ IniFile IniFile::Load(const std::string& path) {
   // Settings are a convenience: whatever keeps them from being read, the
   // program starts with none, and never ends on it.
   try {
-    if (std::optional<std::string> text = ReadSettingsFile(path))
-      return Parse(*text);
+    if (const SettingsText read = ReadSettingsFile(path); read.text)
+      return Parse(*read.text);
   } catch (const std::exception&) {
   }
   return {};
+}
+
+std::optional<IniFile> IniFile::LoadForUpdate(const std::string& path) {
+  try {
+    const SettingsText read = ReadSettingsFile(path);
+    if (read.text)
+      return Parse(*read.text);
+    if (read.missing)
+      return IniFile();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 std::string IniFile::Read(std::string_view section, std::string_view key,
@@ -221,9 +238,11 @@ bool IniFile::SaveOrThrow(const std::string& path) const {
 
 bool IniFile::WriteValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value) {
-  IniFile ini = Load(path);
-  ini.Write(section, key, value);
-  return ini.Save(path);
+  std::optional<IniFile> ini = LoadForUpdate(path);
+  if (!ini)
+    return false;
+  ini->Write(section, key, value);
+  return ini->Save(path);
 }
 
 } // namespace kx

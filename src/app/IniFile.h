@@ -5,6 +5,7 @@
 // changes one key and keeps everything else in the file as it was.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,10 @@ public:
   // UTF-8 is taken as Windows-1251.
   static IniFile Load(const std::string& path);
   static IniFile Parse(std::string_view text);
+  // For a write that keeps the rest of the file: a missing file gives an empty
+  // one, a file that is there but cannot be read gives nothing, so that it is
+  // never replaced by our few keys.
+  static std::optional<IniFile> LoadForUpdate(const std::string& path);
 
   // Section and key names compare without regard to ASCII case.
   std::string Read(std::string_view section, std::string_view key,

@@ -56,6 +56,15 @@ TEST(IniFile, UnreadableFileReadsAsEmpty) {
   EXPECT_EQ(IniFile::Load(path).Text(), "");
   EXPECT_FALSE(IniFile::WriteValue(path, "COMMON", "MainForm", "1"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "RERurudAzuzad.ini"));
+
+  // A file too large to be ours reads as empty, and a write never replaces
+  // it with the one key.
+  const std::string large = dir.File("large.ini");
+  const std::string text = "[COMMON]\nLastProject=/a\n" + std::string(kMaxSettingsBytes, ';');
+  WriteFileBytes(large, text);
+  EXPECT_EQ(IniFile::Load(large).Read("COMMON", "LastProject"), "");
+  EXPECT_FALSE(IniFile::WriteValue(large, "COMMON", "MainForm", "1"));
+  EXPECT_EQ(ReadFileBytes(large), text);
 }
 
 TEST(IniFile, EachValueIsDecodedOnItsOwn) {
