@@ -68,8 +68,8 @@ void AppSettings::WriteKeysAtEnd(const MainLayout& current, const std::string& p
     return;
   if (layoutChanged) {
     ini->Write(kSettingsSection, kKeyMainForm,
-              FormatLayout({current.top, current.left, current.width, current.height,
-                            current.sections[0], current.sections[1], current.sections[2]}));
+               FormatLayout({current.top, current.left, current.width, current.height,
+                             current.sections[0], current.sections[1], current.sections[2]}));
   }
   if (!projectFileName.empty())
     ini->Write(kSettingsSection, kKeyLastProject, projectFileName);
