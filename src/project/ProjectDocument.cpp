@@ -358,9 +358,11 @@ std::string SystemMessage(int error) { return std::system_category().message(err
 
 // When this program started: a save's temporary file last written before it
 // was left by a save that was killed, since no save of ours spans two runs.
+// Read from the coarse clock the file system stamps files with, so that a file
+// written just after the start never looks older than it.
 const timespec kProgramStart = [] {
   timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return now;
 }();
 
