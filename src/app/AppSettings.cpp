@@ -41,23 +41,39 @@ void AppSettings::StoreGeometrySetting(const std::string& key, const std::string
   if (!kept || *kept == text)
     return;
   *kept = text;
-  IniFile::WriteValue(path_, kSettingsSection, key, text);
+  try {
+    IniFile::WriteValue(path_, kSettingsSection, key, text);
+  } catch (const std::exception&) {
+    // Failures to write the settings are not reported.
+  }
 }
 
-void AppSettings::WriteAtEnd(const MainLayout& current, const std::string& projectFileName) {
+void AppSettings::WriteAtEnd(const MainLayout& current,
+                             const std::string& projectFileName) noexcept {
+  // Called from the main window's destructor: nothing may escape, and
+  // failures to write the settings are not reported.
+  try {
+    WriteKeysAtEnd(current, projectFileName);
+  } catch (const std::exception&) {
+  }
+}
+
+void AppSettings::WriteKeysAtEnd(const MainLayout& current, const std::string& projectFileName) {
   // A stored text that is not a whole layout is always replaced.
   const bool layoutChanged = !(current == remembered_) || !ParseLayout(mainForm_, 7).complete;
   if (!layoutChanged && projectFileName.empty())
     return;
-  IniFile ini = IniFile::Load(path_);
+  std::optional<IniFile> ini = IniFile::LoadForUpdate(path_);
+  if (!ini)
+    return;
   if (layoutChanged) {
-    ini.Write(kSettingsSection, kKeyMainForm,
-              FormatLayout({current.top, current.left, current.width, current.height,
-                            current.sections[0], current.sections[1], current.sections[2]}));
+    ini->Write(kSettingsSection, kKeyMainForm,
+               FormatLayout({current.top, current.left, current.width, current.height,
+                             current.sections[0], current.sections[1], current.sections[2]}));
   }
   if (!projectFileName.empty())
-    ini.Write(kSettingsSection, kKeyLastProject, projectFileName);
-  ini.Save(path_);
+    ini->Write(kSettingsSection, kKeyLastProject, projectFileName);
+  ini->Save(path_);
 }
 
 } // namespace kx

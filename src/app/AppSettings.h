@@ -32,7 +32,8 @@ public:
 
   const std::string& Path() const { return path_; }
 
-  // Reads the four keys with one opening of the file.
+  // Reads the four keys with one opening of the file; an unreadable file
+  // reads as empty.
   void Read();
 
   const std::string& StationFormText() const { return stationForm_; }
@@ -44,13 +45,16 @@ public:
   std::optional<MainLayout> ApplyGeometry() const;
 
   // A layout handed back by a window: written at once when it changed.
+  // A file that cannot be written is passed over in silence.
   void StoreGeometrySetting(const std::string& key, const std::string& text);
 
   // Program end: the main window's layout when it differs from the one
-  // read, and the project when one was named.
-  void WriteAtEnd(const MainLayout& current, const std::string& projectFileName);
+  // read, and the project when one was named. Never throws.
+  void WriteAtEnd(const MainLayout& current, const std::string& projectFileName) noexcept;
 
 private:
+  void WriteKeysAtEnd(const MainLayout& current, const std::string& projectFileName);
+
   std::string path_;
   std::string mainForm_;
   std::string stationForm_;

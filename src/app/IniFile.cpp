@@ -1,9 +1,12 @@
 #include "app/IniFile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "text/Codepage.h"
@@ -66,17 +69,17 @@ IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
   if (text.substr(0, 3) == "\xEF\xBB\xBF")
     text.remove_prefix(3);
-  std::string converted;
-  if (!IsValidUtf8(text)) {
-    converted = Cp1251ToUtf8(text);
-    text = converted;
-  }
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
-    ini.lines_.emplace_back(line);
+    // Decided line by line: a value an older single-byte version left must
+    // not turn every UTF-8 value beside it into nonsense.
+    if (IsValidUtf8(line))
+      ini.lines_.emplace_back(line);
+    else
+      ini.lines_.push_back(Cp1251ToUtf8(line));
     if (end == std::string_view::npos)
       break;
     text.remove_prefix(end + 1);
@@ -84,12 +87,65 @@ IniFile IniFile::Parse(std::string_view text) {
   return ini;
 }
 
+namespace {
+
+struct SettingsText {
+  bool missing = false;
+  std::optional<std::string> text; // set when the file was read whole
+};
+
+// The whole file, when it is a readable regular file of a sensible size.
+SettingsText ReadSettingsFile(const std::string& path) {
+  // Not blocking: a pipe in the file's place must not hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return {errno == ENOENT, std::nullopt};
+  SettingsText result;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) <= kMaxSettingsBytes) {
+    std::string& text = result.text.emplace();
+    char piece[8192];
+    for (;;) {
+      const ssize_t n = ::read(fd, piece, sizeof piece);
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n < 0 || text.size() + static_cast<std::size_t>(n) > kMaxSettingsBytes) {
+        result.text.reset();
+        break;
+      }
+      if (n == 0)
+        break;
+      text.append(piece, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+} // namespace
+
 IniFile IniFile::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return Parse(text);
+  // Settings are a convenience: whatever keeps them from being read, the
+  // program starts with none, and never ends on it.
+  try {
+    if (const SettingsText read = ReadSettingsFile(path); read.text)
+      return Parse(*read.text);
+  } catch (const std::exception&) {
+  }
+  return {};
+}
+
+std::optional<IniFile> IniFile::LoadForUpdate(const std::string& path) {
+  try {
+    const SettingsText read = ReadSettingsFile(path);
+    if (read.text)
+      return Parse(*read.text);
+    if (read.missing)
+      return IniFile();
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
 }
 
 std::string IniFile::Read(std::string_view section, std::string_view key,
@@ -151,6 +207,14 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const std::string& path) const {
+  try {
+    return SaveOrThrow(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool IniFile::SaveOrThrow(const std::string& path) const {
   const std::string temp = path + ".tmp" + std::to_string(::getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -174,9 +238,11 @@ bool IniFile::Save(const std::string& path) const {
 
 bool IniFile::WriteValue(const std::string& path, std::string_view section, std::string_view key,
                          std::string_view value) {
-  IniFile ini = Load(path);
-  ini.Write(section, key, value);
-  return ini.Save(path);
+  std::optional<IniFile> ini = LoadForUpdate(path);
+  if (!ini)
+    return false;
+  ini->Write(section, key, value);
+  return ini->Save(path);
 }
 
 } // namespace kx

@@ -1,14 +1,16 @@
 #include "project/ProjectDocument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <ctime>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,11 +126,7 @@ bool HasSingleRoot(const pugi::xml_document& document) {
 namespace {
 
 // The encoding a file's XML declaration names; empty when it names none.
-std::string DeclaredEncoding(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  char head[256] = {};
-  in.read(head, sizeof head);
-  std::string_view text(head, static_cast<std::size_t>(in.gcount()));
+std::string DeclaredEncoding(std::string_view text) {
   if (text.substr(0, 5) != "<?xml")
     return {};
   text = text.substr(0, text.find("?>"));
@@ -153,29 +151,151 @@ bool ParserReadsEncoding(const std::string& name) {
   return name.empty() || name.rfind("utf", 0) == 0 || name == "iso-8859-1" || name == "latin1";
 }
 
+// Reads up to `size` bytes from `offset`; the count read, or -1.
+ssize_t ReadAt(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return -1;
+    if (n == 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// A buffer from the parser's own allocator, which the document takes over.
+class ParserBuffer {
+public:
+  explicit ParserBuffer(std::size_t size)
+      : data_(static_cast<char*>(pugi::get_memory_allocation_function()(size ? size : 1))) {}
+  ~ParserBuffer() {
+    if (data_)
+      pugi::get_memory_deallocation_function()(data_);
+  }
+  ParserBuffer(const ParserBuffer&) = delete;
+  ParserBuffer& operator=(const ParserBuffer&) = delete;
+
+  char* data() const { return data_; }
+  // Parses the buffer in place; the document owns it from then on.
+  pugi::xml_parse_result ParseInto(pugi::xml_document& document, std::size_t size,
+                                   pugi::xml_encoding encoding) {
+    char* data = std::exchange(data_, nullptr);
+    return document.load_buffer_inplace_own(data, size, pugi::parse_default, encoding);
+  }
+
+private:
+  char* data_;
+};
+
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+
+// Converts the whole file to UTF-8, piece by piece, handing every converted
+// piece to `sink`. False when the file cannot be read in `encoding`.
+template <typename Sink>
+bool ConvertFile(int fd, std::uintmax_t maxBytes, const std::string& encoding, Sink&& sink) {
+  Utf8Decoder decoder(encoding);
+  if (!decoder.Ok())
+    return false;
+  std::string piece(kReadPiece, '\0');
+  std::string converted;
+  std::uintmax_t offset = 0;
+  for (;;) {
+    const ssize_t n = ReadAt(fd, piece.data(), piece.size(), static_cast<off_t>(offset));
+    if (n < 0)
+      return false;
+    offset += static_cast<std::uintmax_t>(n);
+    if (offset > maxBytes) // the file grew while we read it
+      return false;
+    const bool last = n == 0;
+    converted.clear();
+    if (!decoder.Append(std::string_view(piece.data(), static_cast<std::size_t>(n)), last,
+                        converted) ||
+        !sink(converted))
+      return false;
+    if (last)
+      return true;
+  }
+}
+
+// A single-byte file (windows-1251, koi8-r, ...) is converted first, never read
+// as UTF-8 and its letters lost. One pass measures the UTF-8 text and a second
+// writes it straight into the parser's buffer, so that the text is held once.
+pugi::xml_parse_result ParseConverted(int fd, std::uintmax_t maxBytes, const std::string& encoding,
+                                      pugi::xml_document& document) {
+  pugi::xml_parse_result failed;
+  failed.status = pugi::status_io_error;
+  std::size_t size = 0;
+  if (!ConvertFile(fd, maxBytes, encoding, [&](const std::string& piece) {
+        size += piece.size();
+        return true;
+      }))
+    return failed;
+  ParserBuffer buffer(size);
+  if (!buffer.data())
+    return failed;
+  std::size_t filled = 0;
+  if (!ConvertFile(fd, maxBytes, encoding,
+                   [&](const std::string& piece) {
+                     if (piece.size() > size - filled)
+                       return false;
+                     std::memcpy(buffer.data() + filled, piece.data(), piece.size());
+                     filled += piece.size();
+                     return true;
+                   }) ||
+      filled != size)
+    return failed;
+  return buffer.ParseInto(document, size, pugi::encoding_utf8);
+}
+
+// A file in an encoding the parser reads itself, read into the parser's buffer.
+pugi::xml_parse_result ParseDirect(int fd, std::size_t size, pugi::xml_document& document) {
+  pugi::xml_parse_result failed;
+  failed.status = pugi::status_io_error;
+  ParserBuffer buffer(size);
+  if (!buffer.data())
+    return failed;
+  const ssize_t n = ReadAt(fd, buffer.data(), size, 0);
+  if (n <= 0)
+    return failed;
+  return buffer.ParseInto(document, static_cast<std::size_t>(n), pugi::encoding_auto);
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
 } // namespace
 
-LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document) {
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::exists(path, ec))
+LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document,
+                            std::uintmax_t maxBytes) {
+  if (path.empty())
     return LoadStatus::NotFound;
-  if (!std::filesystem::is_regular_file(path, ec))
+  // Not blocking: a pipe named as a project must not hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? LoadStatus::NotFound : LoadStatus::Malformed;
+  FileCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uintmax_t>(info.st_size) > maxBytes)
     return LoadStatus::Malformed;
+
+  char head[256];
+  const ssize_t headSize = ReadAt(fd, head, sizeof head, 0);
+  if (headSize < 0)
+    return LoadStatus::Malformed;
+  const std::string encoding =
+      DeclaredEncoding(std::string_view(head, static_cast<std::size_t>(headSize)));
   pugi::xml_document loaded;
-  pugi::xml_parse_result result;
-  const std::string encoding = DeclaredEncoding(path);
-  if (ParserReadsEncoding(encoding)) {
-    result = loaded.load_file(path.c_str());
-  } else {
-    // A single-byte file (windows-1251, koi8-r, ...): converted first, never
-    // read as UTF-8 and its letters lost; an encoding we do not know is refused.
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<std::string> text = ToUtf8(bytes, encoding);
-    if (!text)
-      return LoadStatus::Malformed;
-    result = loaded.load_buffer(text->data(), text->size(), pugi::parse_default, pugi::encoding_utf8);
-  }
+  const pugi::xml_parse_result result =
+      ParserReadsEncoding(encoding)
+          ? ParseDirect(fd, static_cast<std::size_t>(info.st_size), loaded)
+          : ParseConverted(fd, maxBytes, encoding, loaded);
   if (!result || !HasSingleRoot(loaded))
     return LoadStatus::Malformed;
   document = std::move(loaded);
@@ -236,6 +356,49 @@ private:
 
 std::string SystemMessage(int error) { return std::system_category().message(error); }
 
+// When this program started: a save's temporary file last written before it
+// was left by a save that was killed, since no save of ours spans two runs.
+// Read from the coarse clock the file system stamps files with, so that a file
+// written just after the start never looks older than it.
+const timespec kProgramStart = [] {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}();
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The name mkstemp gives a temporary of `target`: "." + target + "." and six
+// letters or digits.
+bool IsTemporaryOf(const std::string& name, const std::string& target) {
+  constexpr std::size_t kRandom = 6;
+  const std::size_t prefix = target.size() + 2;
+  if (name.size() != prefix + kRandom || name[0] != '.' || name[prefix - 1] != '.' ||
+      name.compare(1, target.size(), target) != 0)
+    return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporaries of `target` that saves killed before this program
+// started left in `folder`: our own regular files, and only those. A newer one
+// may belong to a save that is still running.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& target) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& entry = it->path();
+    if (!IsTemporaryOf(entry.filename().string(), target))
+      continue;
+    struct stat info {};
+    if (::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        Before(info.st_mtim, kProgramStart))
+      ::unlink(entry.c_str());
+  }
+}
+
 } // namespace
 
 std::string SerializeDocument(const pugi::xml_document& document) {
@@ -257,6 +420,7 @@ std::string SaveDocumentFile(const pugi::xml_document& document, const std::stri
   fs::path folder = target.parent_path();
   if (folder.empty())
     folder = ".";
+  RemoveStaleTemporaries(folder, target.filename().string());
   std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(tempName.data());
   if (fd < 0)

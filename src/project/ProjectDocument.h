@@ -97,8 +97,14 @@ void NormalizeDocument(pugi::xml_document& document);
 
 enum class LoadStatus { Ok, NotFound, Malformed };
 
-// Reads a project file. On failure `document` is left untouched.
-LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document);
+// The largest project file we open. A document in memory takes several times
+// its file's size; the largest real projects are near 80 MB.
+inline constexpr std::uintmax_t kMaxProjectFileBytes = std::uintmax_t{512} << 20;
+
+// Reads a project file. A file over `maxBytes` is refused before it is read.
+// On failure `document` is left untouched.
+LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& document,
+                            std::uintmax_t maxBytes = kMaxProjectFileBytes);
 
 // Parses project bytes held in memory (as a file read would).
 bool ParseDocument(std::string_view bytes, pugi::xml_document& document);
@@ -109,6 +115,8 @@ std::string SerializeDocument(const pugi::xml_document& document);
 // Writes a project file atomically: a temporary file beside the target is
 // written, flushed to the disk and renamed over it. On failure the old file
 // is untouched and the system's message is returned; on success, empty text.
+// Temporaries of the same target that a killed save left before this program
+// started are removed first.
 std::string SaveDocumentFile(const pugi::xml_document& document, const std::string& path);
 
 } // namespace kx

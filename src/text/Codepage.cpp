@@ -1,5 +1,6 @@
 #include "text/Codepage.h"
 
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -81,23 +82,60 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return out;
 }
 
-std::optional<std::string> ToUtf8(std::string_view bytes, const std::string& encoding) {
+Utf8Decoder::Utf8Decoder(const std::string& encoding) {
   UErrorCode status = U_ZERO_ERROR;
-  ConverterPtr converter(ucnv_open(encoding.c_str(), &status));
+  UConverter* source = ucnv_open(encoding.c_str(), &status);
   if (U_FAILURE(status))
+    return;
+  ucnv_setToUCallBack(source, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  UConverter* target = ucnv_open("UTF-8", &status);
+  if (U_FAILURE(status)) {
+    ucnv_close(source);
+    if (target)
+      ucnv_close(target);
+    return;
+  }
+  source_ = source;
+  target_ = target;
+}
+
+Utf8Decoder::~Utf8Decoder() {
+  if (source_)
+    ucnv_close(source_);
+  if (target_)
+    ucnv_close(target_);
+}
+
+bool Utf8Decoder::Append(std::string_view bytes, bool last, std::string& out) {
+  if (!source_)
+    return false;
+  const char* from = bytes.data();
+  const char* fromEnd = from + bytes.size();
+  char buffer[16384];
+  for (;;) {
+    UErrorCode status = U_ZERO_ERROR;
+    char* to = buffer;
+    ucnv_convertEx(target_, source_, &to, buffer + sizeof buffer, &from, fromEnd, pivot_,
+                   &pivotSource_, &pivotTarget_, pivot_ + std::size(pivot_), !started_, last,
+                   &status);
+    started_ = true;
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    if (status == U_BUFFER_OVERFLOW_ERROR)
+      continue;
+    if (U_FAILURE(status)) {
+      ucnv_close(source_);
+      source_ = nullptr;
+      return false;
+    }
+    return true;
+  }
+}
+
+std::optional<std::string> ToUtf8(std::string_view bytes, const std::string& encoding) {
+  Utf8Decoder decoder(encoding);
+  std::string out;
+  if (!decoder.Ok() || !decoder.Append(bytes, true, out))
     return std::nullopt;
-  ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  std::vector<UChar> wide(bytes.size() * 2 + 1);
-  int32_t wideLength = ucnv_toUChars(converter.get(), wide.data(), static_cast<int32_t>(wide.size()),
-                                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status))
-    return std::nullopt;
-  std::string out(static_cast<size_t>(wideLength) * 3 + 1, '\0');
-  int32_t n = 0;
-  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &n, wide.data(), wideLength, &status);
-  if (U_FAILURE(status))
-    return std::nullopt;
-  out.resize(static_cast<size_t>(n));
   return out;
 }
 

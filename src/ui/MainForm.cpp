@@ -1,13 +1,17 @@
 #include "ui/MainForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "app/AppPaths.h"
 #include "ui/AboutForm.h"
@@ -244,8 +248,9 @@ void TMainForm::FormShow() {
   ApplyGeometry();
   if (pointPicker_)
     pointPicker_->LoadPickerSettings();
-  if (!settings_.LastProject().empty())
-    project_.LoadProject(settings_.LastProject());
+  const std::string& first = startFile_.empty() ? settings_.LastProject() : startFile_;
+  if (!first.empty())
+    project_.LoadProject(first);
   project_.Modified = false;
   FillRouteList();
   UpdateControls();
@@ -342,9 +347,48 @@ void TMainForm::OpenProjectClick() {
   const QString path = prompts_.OpenFileName(this, request);
   if (path.isEmpty())
     return;
-  project_.LoadProject(PathFromQ(path));
+  LoadProjectFile(PathFromQ(path));
+}
+
+void TMainForm::LoadProjectFile(const std::string& path) {
+  project_.LoadProject(path);
   FillRouteList();
   UpdateControls();
+}
+
+void TMainForm::HandOver(const std::string& path) {
+  if (isMinimized())
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+  if (!path.empty()) {
+    handedFile_ = path; // a later request replaces one still waiting
+    OpenHandedFile();
+  }
+}
+
+void TMainForm::OpenHandedFile() {
+  if (handedFile_.empty())
+    return;
+  // A project replaced under a modal window would pull the route editor's
+  // route or an export's document from under it: the file waits its turn.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    if (!handOverWaiting_) {
+      handOverWaiting_ = true;
+      QTimer::singleShot(200, this, [this] {
+        handOverWaiting_ = false;
+        OpenHandedFile();
+      });
+    }
+    return;
+  }
+  const std::string path = std::exchange(handedFile_, {});
+  if (!FormCloseQuery())
+    return;
+  LoadProjectFile(path);
 }
 
 void TMainForm::SaveProjectClick() {

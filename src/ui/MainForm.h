@@ -56,6 +56,14 @@ public:
 
   void ShowError(const std::string& text) override;
 
+  // The project named on the command line: opened at the first show in place
+  // of the last project.
+  void SetStartFile(std::string path) { startFile_ = std::move(path); }
+  // A second copy's request: come to the front and, when `path` is not empty,
+  // open that project as the Open command does after its dialog. While a modal
+  // window is up (the route editor, an export, a question) the file waits.
+  void HandOver(const std::string& path);
+
   // Shows the project's route list in the grid.
   void FillRouteList();
 
@@ -87,12 +95,17 @@ private:
   void UpdateControls();
   void CommitCellEdit();
   void RouteListSetEditText(int column, int row, const QString& text);
+  void LoadProjectFile(const std::string& path);
+  void OpenHandedFile();
 
   std::string programDir_;
   UserPrompts& prompts_;
   AppSettings settings_;
   ProjectOperations project_;
   bool shown_ = false;
+  std::string startFile_;
+  std::string handedFile_;
+  bool handOverWaiting_ = false;
   TExportForm* exportForm_ = nullptr;
   TFileEditForm* fileEditForm_ = nullptr;
   TGetPointForm* pointPicker_ = nullptr;

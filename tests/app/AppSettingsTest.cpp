@@ -2,7 +2,15 @@
 
 #include <chrono>
 
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
+#include "app/AppPaths.h"
 #include "app/AppSettings.h"
 #include "app/IniFile.h"
 #include "app/LayoutText.h"
@@ -102,7 +110,7 @@ TEST(SingleInstanceLock, SecondHolderGivesUpAfterItsWait) {
   const auto start = std::chrono::steady_clock::now();
   SingleInstanceLock second(500, path);
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_FALSE(second.Held());
+  EXPECT_TRUE(second.Busy());
   EXPECT_GE(waited, std::chrono::milliseconds(450));
   EXPECT_LT(waited, std::chrono::milliseconds(3000));
 }
@@ -113,6 +121,94 @@ TEST(SingleInstanceLock, IsFreedWithItsHolder) {
   { SingleInstanceLock first(0, path); ASSERT_TRUE(first.Held()); }
   SingleInstanceLock again(0, path);
   EXPECT_TRUE(again.Held());
+}
+
+TEST_F(AppSettingsTest, UnreadableFileReadsEmptyAndWritesAreDropped) {
+  std::filesystem::create_directory(path);
+  AppSettings settings(path);
+  EXPECT_NO_THROW(settings.Read());
+  EXPECT_EQ(settings.LastProject(), "");
+  EXPECT_FALSE(settings.ApplyGeometry());
+  EXPECT_NO_THROW(settings.StoreGeometrySetting("StationForm", "1,2,3,4,5,6,7,8,9,10"));
+  EXPECT_NO_THROW(settings.WriteAtEnd(MainLayout{1, 2, 3, 4, {5, 6, 7}}, "/p/a.kxrtp"));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+TEST(SingleInstanceLock, IsPrivateAndNeverFollowsALink) {
+  TempDir dir;
+  const std::string path = dir.File("lock");
+  {
+    SingleInstanceLock lock(0, path);
+    ASSERT_TRUE(lock.Held());
+  }
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+
+  // A link planted in the lock's place is neither followed nor replaced.
+  const std::string target = dir.File("elsewhere");
+  std::filesystem::create_symlink(target, dir.File("planted"));
+  SingleInstanceLock planted(0, dir.File("planted"));
+  EXPECT_FALSE(planted.Held());
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("planted")));
+}
+
+TEST(SingleInstanceLock, OneThatCannotBeOpenedIsNoSignOfAnotherCopy) {
+  TempDir dir;
+  std::filesystem::create_symlink(dir.File("elsewhere"), dir.File("planted"));
+  ::mkfifo(dir.File("pipe").c_str(), 0600);
+  for (const std::string& path : {std::string(), dir.File("planted"), dir.path().string(),
+                                  dir.File("pipe"), dir.File("no/such/folder/lock")}) {
+    const auto start = std::chrono::steady_clock::now();
+    SingleInstanceLock lock(500, path);
+    EXPECT_EQ(lock.Result(), SingleInstanceLock::State::Unavailable) << path;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400)) << path;
+  }
+}
+
+// Sets or clears an environment variable for one test.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(InstanceFolder, IsTheUsersOwn) {
+  TempDir dir;
+  ScopedEnv temp("TMPDIR", dir.path().c_str());
+  ScopedEnv own("KX_LOCK_DIR", nullptr);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  const std::string fallback = dir.File("kxroute-" + std::to_string(::geteuid()));
+  EXPECT_EQ(InstanceFolder(), fallback);
+  EXPECT_EQ(std::filesystem::status(fallback).permissions(), std::filesystem::perms(0700));
+  EXPECT_EQ(SingleInstanceLock::DefaultPath(), fallback + "/RERurudAzuzadBaseMutex");
+
+  // The session's runtime folder when it is a private one.
+  const std::string session = dir.File("run");
+  std::filesystem::create_directory(session);
+  std::filesystem::permissions(session, std::filesystem::perms(0700));
+  {
+    ScopedEnv set("XDG_RUNTIME_DIR", session.c_str());
+    EXPECT_EQ(InstanceFolder(), session);
+    std::filesystem::permissions(session, std::filesystem::perms(0755));
+    EXPECT_EQ(InstanceFolder(), fallback);
+  }
+
+  // A folder someone else made in our place is not used.
+  std::filesystem::remove(fallback);
+  std::filesystem::create_directory(fallback);
+  std::filesystem::permissions(fallback, std::filesystem::perms(0700));
+  if (::chown(fallback.c_str(), 65534, 65534) != 0)
+    GTEST_SKIP() << "cannot give a folder to another user without root";
+  EXPECT_EQ(InstanceFolder(), "");
+  EXPECT_EQ(SingleInstanceLock(0).Result(), SingleInstanceLock::State::Unavailable);
 }
 
 } // namespace

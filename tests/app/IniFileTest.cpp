@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestSupport.h"
 #include "app/IniFile.h"
 
@@ -44,6 +46,34 @@ TEST(IniFile, LineBreaksCannotSplitAValue) {
   IniFile ini;
   ini.Write("COMMON", "LastProject", "/a\n[Evil]\nk=v");
   EXPECT_EQ(ini.Text(), "[COMMON]\nLastProject=/a\n");
+}
+
+TEST(IniFile, UnreadableFileReadsAsEmpty) {
+  TempDir dir;
+  // A folder in the settings file's place cannot be read (nor written).
+  const std::string path = dir.File("RERurudAzuzad.ini");
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(IniFile::Load(path).Text(), "");
+  EXPECT_FALSE(IniFile::WriteValue(path, "COMMON", "MainForm", "1"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "RERurudAzuzad.ini"));
+
+  // A file too large to be ours reads as empty, and a write never replaces
+  // it with the one key.
+  const std::string large = dir.File("large.ini");
+  const std::string text = "[COMMON]\nLastProject=/a\n" + std::string(kMaxSettingsBytes, ';');
+  WriteFileBytes(large, text);
+  EXPECT_EQ(IniFile::Load(large).Read("COMMON", "LastProject"), "");
+  EXPECT_FALSE(IniFile::WriteValue(large, "COMMON", "MainForm", "1"));
+  EXPECT_EQ(ReadFileBytes(large), text);
+}
+
+TEST(IniFile, EachValueIsDecodedOnItsOwn) {
+  // One value left by an old single-byte version beside values we wrote in UTF-8.
+  IniFile ini = IniFile::Parse("[COMMON]\nLastProject=/дом/проект.kxrtp\n"
+                               "LastChpFile=C:\\\xCF\xF0\xEE\xE5\xEA\xF2.chp\nMainForm=1,2\n");
+  EXPECT_EQ(ini.Read("COMMON", "LastProject"), "/дом/проект.kxrtp");
+  EXPECT_EQ(ini.Read("COMMON", "LastChpFile"), "C:\\Проект.chp");
+  EXPECT_EQ(ini.Read("COMMON", "MainForm"), "1,2");
 }
 
 } // namespace

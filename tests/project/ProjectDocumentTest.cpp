@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
 #include "TestSupport.h"
 #include "project/ProjectDocument.h"
 
@@ -236,6 +242,104 @@ TEST(ProjectDocument, SaveThroughALinkReplacesTheLinkedFile) {
   ASSERT_EQ(SaveDocumentFile(doc, link), "");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(ReadFileBytes(real), SerializeDocument(doc));
+}
+
+TEST(ProjectDocument, FileOverTheLimitIsRefusedWhateverItsEncoding) {
+  TempDir dir;
+  const std::string utf8 = dir.File("utf8.kxrtp");
+  const std::string cp1251 = dir.File("cp1251.kxrtp");
+  WriteFileBytes(utf8, "<Project><Route><Name>A</Name></Route></Project>");
+  WriteFileBytes(cp1251, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Project/>");
+  for (const std::string& path : {utf8, cp1251}) {
+    const auto size = std::filesystem::file_size(path);
+    pugi::xml_document doc;
+    EXPECT_EQ(LoadDocumentFile(path, doc, size - 1), LoadStatus::Malformed) << path;
+    EXPECT_EQ(LoadDocumentFile(path, doc, size), LoadStatus::Ok) << path;
+  }
+}
+
+TEST(ProjectDocument, SaveClearsOnlyItsOwnTemporariesLeftBeforeThisRun) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const std::string path = dir.File("p.kxrtp");
+  struct Leftover {
+    const char* name;
+    bool old;     // written before this program started
+    bool removed; // what the next save of p.kxrtp must do with it
+  };
+  const Leftover leftovers[] = {
+      {".p.kxrtp.a1B2c3", true, true},   // a save of this target that was killed
+      {".p.kxrtp.Zz9Yy8", false, false}, // written during this run: perhaps a save under way
+      {".q.kxrtp.a1B2c3", true, false},  // another target's
+      {".p.kxrtp.a1B2c", true, false},   // names our saves never make
+      {".p.kxrtp.a1B2c3.x", true, false}, {".p.kxrtp.a1B-c3", true, false},
+      {"p.kxrtp.a1B2c3", true, false},
+  };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  for (const Leftover& l : leftovers) {
+    WriteFileBytes(dir.File(l.name), "half a project");
+    if (l.old)
+      fs::last_write_time(dir.File(l.name), longAgo);
+  }
+  // A folder of that name is not a file our saves left.
+  fs::create_directory(dir.path() / ".p.kxrtp.D1r000");
+  fs::last_write_time(dir.path() / ".p.kxrtp.D1r000", longAgo);
+
+  pugi::xml_document doc;
+  InitNewProject(doc);
+  ASSERT_EQ(SaveDocumentFile(doc, path), "");
+  for (const Leftover& l : leftovers)
+    EXPECT_EQ(fs::exists(dir.File(l.name)), !l.removed) << l.name;
+  EXPECT_TRUE(fs::is_directory(dir.path() / ".p.kxrtp.D1r000"));
+  EXPECT_EQ(ReadFileBytes(path), SerializeDocument(doc));
+}
+
+namespace {
+
+// A "Vm..." figure of /proc/self/status, in kB.
+long ProcessStatus(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0)
+      return std::stol(line.substr(prefix.size()));
+  return -1;
+}
+
+} // namespace
+
+TEST(ProjectDocument, SingleByteFileIsConvertedWithoutExtraCopies) {
+  TempDir dir;
+  const std::string path = dir.File("big.kxrtp");
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  constexpr int kLetterMiB = 16;
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"windows-1251\"?><Project><Route><Name>";
+    const std::string letters(kMiB, '\xC6'); // "Ж", two bytes in UTF-8
+    for (int i = 0; i < kLetterMiB; ++i)
+      out << letters;
+    out << "</Name></Route></Project>";
+  }
+  // Measured in a child process, so that nothing else of the test run counts.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const long before = ProcessStatus("VmRSS");
+    pugi::xml_document doc;
+    if (LoadDocumentFile(path, doc) != LoadStatus::Ok ||
+        ChildText(ProjectRoot(doc).first_child(), "Name").size() != 2 * kLetterMiB * kMiB)
+      ::_exit(255);
+    const long grown = (ProcessStatus("VmHWM") - before) / 1024;
+    ::_exit(static_cast<int>(std::clamp(grown, 0L, 254L)));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 255) << "the file did not load whole";
+  // The UTF-8 text (32 MiB) is the one copy the document needs.
+  EXPECT_LT(WEXITSTATUS(status), 3 * kLetterMiB) << "MiB at the peak";
 }
 
 } // namespace

@@ -318,5 +318,16 @@ TEST_F(ProjectOperationsTest, OpeningWithoutChangesNeedsNoQuestion) {
   EXPECT_TRUE(project.SaveAsEnabled());
 }
 
+TEST_F(ProjectOperationsTest, ProjectOverTheSizeLimitIsRefusedUnread) {
+  Open("<Route><Name>A</Name></Route>", "good.kxrtp");
+  const std::string huge = dir.File("huge.kxrtp");
+  WriteFileBytes(huge, "<Project><Route><Name>B</Name></Route></Project>");
+  // Sparse: the file is over the limit without taking the disk or the time to write it.
+  std::filesystem::resize_file(huge, kMaxProjectFileBytes + 1);
+  EXPECT_FALSE(project.LoadProject(huge));
+  EXPECT_EQ(errors.errors, std::vector<std::string>{"Ошибка при загрузке файла проекта."});
+  EXPECT_EQ(project.Rows(), (std::vector<RouteRow>{{"", "A", "0"}}));
+}
+
 } // namespace
 } // namespace kx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -250,6 +251,73 @@ TEST_F(MainFormTest, SaveAsNamesTheNewFileInTheCaptionAndRedirectsSaves) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("copy.kxrtp - Редактор маршрутов"));
   form.reset();
   EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "LastProject"), other);
+}
+
+TEST_F(MainFormTest, SettingsThatCannotBeReadArePassedOverInSilence) {
+  std::filesystem::create_directory(Ini()); // a folder in the settings file's place
+  Start();
+  EXPECT_TRUE(prompts.messages.empty());
+  Click("tbAdd");
+  form.reset(); // writing the settings at the end must not bring the program down
+  EXPECT_TRUE(std::filesystem::is_directory(Ini()));
+}
+
+TEST_F(MainFormTest, FileOnTheCommandLineIsOpenedInsteadOfTheLastProject) {
+  const std::string last = dir.File("last.kxrtp");
+  const std::string named = dir.File("named.kxrtp");
+  WriteFileBytes(last, test::kTwoRoutes);
+  WriteFileBytes(named, "<Project/>");
+  WriteFileBytes(Ini(), "[COMMON]\nLastProject=" + last + "\n");
+  form = std::make_unique<TMainForm>(dir.path().string() + "/", prompts);
+  form->SetStartFile(named);
+  form->show();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("named.kxrtp - Редактор маршрутов"));
+  EXPECT_TRUE(prompts.messages.empty());
+  form.reset();
+  EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "LastProject"), named);
+}
+
+TEST_F(MainFormTest, HandedFileIsOpenedAsOpenDoesAfterItsDialog) {
+  StartWithProject();
+  const std::string other = dir.File("other.kxrtp");
+  WriteFileBytes(other, "<Project/>");
+  Click("tbAdd");
+  prompts.answers = {Answer::Cancel};
+  form->HandOver(other);
+  EXPECT_EQ(prompts.questions,
+            std::vector<QString>{QStringLiteral("Проект не сохранен. Сохранить изменения?")});
+  EXPECT_EQ(Grid()->rowCount(), 3); // kept
+  EXPECT_TRUE(prompts.dialogs.empty());
+
+  prompts.answers = {Answer::No};
+  form->HandOver(other);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("other.kxrtp - Редактор маршрутов"));
+
+  // With no file the window only comes to the front.
+  form->showMinimized();
+  form->HandOver("");
+  EXPECT_FALSE(form->isMinimized());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("other.kxrtp - Редактор маршрутов"));
+  EXPECT_EQ(prompts.questions.size(), 2u);
+  EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MainFormTest, HandedFileWaitsUntilTheModalWindowCloses) {
+  StartWithProject();
+  const std::string other = dir.File("other.kxrtp");
+  WriteFileBytes(other, "<Project/>");
+  // Stands for the route editor, whose route must not vanish under it.
+  QDialog editor(form.get());
+  editor.setModal(true);
+  editor.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &editor);
+  form->HandOver(other);
+  QTest::qWait(300);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("p.kxrtp - Редактор маршрутов"));
+  editor.close();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return form->windowTitle() == QStringLiteral("other.kxrtp - Редактор маршрутов"); },
+      2000));
 }
 
 } // namespace
