@@ -173,12 +173,16 @@ void TGetPointForm::LoadPickerSettings() {
 }
 
 void TGetPointForm::SavePickerSettings() {
-  IniFile ini = IniFile::Load(settingsPath_);
-  ini.Write(kSettingsSection, kKeyGetPointForm, layoutText_);
-  ini.Write(kSettingsSection, kKeyLastChpFile, LastFile(PickerMode::CheckPoints));
-  ini.Write(kSettingsSection, kKeyLastWptFile, LastFile(PickerMode::Waypoints));
-  ini.Write(kSettingsSection, kKeyLastKmlFile, LastFile(PickerMode::Kml));
-  ini.Save(settingsPath_); // at program end there is no one left to tell of a failure
+  // A settings file that is there but cannot be read is never replaced by our
+  // four keys: everything else in it would be lost.
+  std::optional<IniFile> ini = IniFile::LoadForUpdate(settingsPath_);
+  if (!ini)
+    return;
+  ini->Write(kSettingsSection, kKeyGetPointForm, layoutText_);
+  ini->Write(kSettingsSection, kKeyLastChpFile, LastFile(PickerMode::CheckPoints));
+  ini->Write(kSettingsSection, kKeyLastWptFile, LastFile(PickerMode::Waypoints));
+  ini->Write(kSettingsSection, kKeyLastKmlFile, LastFile(PickerMode::Kml));
+  ini->Save(settingsPath_); // at program end there is no one left to tell of a failure
 }
 
 void TGetPointForm::ShowMessage(const std::string& title, const std::string& text) {

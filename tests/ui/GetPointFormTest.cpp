@@ -563,6 +563,14 @@ TEST_F(GetPointFormTest, SettingsWrittenAtTheEndEveryTimeAndOnlyTheirOwnKeys) {
   form.reset();
   EXPECT_EQ(Stored("LastChpFile"), chp);
   EXPECT_EQ(Stored("GetPointForm"), layout);
+
+  // A settings file that cannot be read (here: larger than any of ours) is
+  // not replaced by the picker's four keys.
+  const std::string huge = "[COMMON]\nMainForm=1,2,3\n" + std::string(2 << 20, ';') + "\n";
+  Make(Settings(chp));
+  WriteFileBytes(ini, huge);
+  form.reset();
+  EXPECT_EQ(test::ReadFileBytes(ini), huge);
 }
 
 } // namespace
