@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "import/KmlFile.h"
-#include "import/XmlEncoding.h"
+#include "text/XmlEncoding.h"
 #include "text/Codepage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

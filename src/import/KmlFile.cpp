@@ -11,7 +11,7 @@
 #include "import/CoordinateText.h"
 #include "import/FileBytes.h"
 #include "import/TextLines.h"
-#include "import/XmlEncoding.h"
+#include "text/XmlEncoding.h"
 #include "text/Codepage.h"
 #include "text/Numbers.h"
 

@@ -18,6 +18,7 @@
 
 #include "project/Elements.h"
 #include "text/Codepage.h"
+#include "text/XmlEncoding.h"
 
 namespace kx {
 
@@ -124,32 +125,6 @@ bool HasSingleRoot(const pugi::xml_document& document) {
 } // namespace
 
 namespace {
-
-// The encoding a file's XML declaration names; empty when it names none.
-std::string DeclaredEncoding(std::string_view text) {
-  if (text.substr(0, 5) != "<?xml")
-    return {};
-  text = text.substr(0, text.find("?>"));
-  std::size_t at = text.find("encoding");
-  if (at == std::string_view::npos)
-    return {};
-  at = text.find_first_of("\"'", at);
-  if (at == std::string_view::npos)
-    return {};
-  const std::size_t end = text.find(text[at], at + 1);
-  if (end == std::string_view::npos)
-    return {};
-  std::string name(text.substr(at + 1, end - at - 1));
-  for (char& c : name)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
-// What the XML parser reads by itself: Unicode (told by the byte order mark
-// or the declaration) and Latin-1.
-bool ParserReadsEncoding(const std::string& name) {
-  return name.empty() || name.rfind("utf", 0) == 0 || name == "iso-8859-1" || name == "latin1";
-}
 
 // Reads up to `size` bytes from `offset`; the count read, or -1.
 ssize_t ReadAt(int fd, char* data, std::size_t size, off_t offset) {
@@ -290,7 +265,7 @@ LoadStatus LoadDocumentFile(const std::string& path, pugi::xml_document& documen
   if (headSize < 0)
     return LoadStatus::Malformed;
   const std::string encoding =
-      DeclaredEncoding(std::string_view(head, static_cast<std::size_t>(headSize)));
+      DeclaredXmlEncoding(std::string_view(head, static_cast<std::size_t>(headSize)));
   pugi::xml_document loaded;
   const pugi::xml_parse_result result =
       ParserReadsEncoding(encoding)

@@ -1,4 +1,4 @@
-#include "import/XmlEncoding.h"
+#include "text/XmlEncoding.h"
 
 #include <algorithm>
 #include <fstream>
