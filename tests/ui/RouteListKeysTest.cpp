@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "MainFormFixture.h"
+#include "RealKeys.h"
 #include "ui/QtText.h"
 #include "ui/ToolImages.h"
 
@@ -22,18 +23,9 @@ namespace {
 
 using test::MainFormTest;
 using test::ReadFileBytes;
+using test::SendKey;
 using test::TypeText;
 
-void SendKey(QWidget* widget, int key, const QString& text,
-             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-  QApplication::sendEvent(widget, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-  QApplication::sendEvent(widget, &release);
-}
-
-const QString kDelete = QStringLiteral("\x7f");
-const QString kEscape = QStringLiteral("\x1b");
 
 class RouteListKeys : public MainFormTest {
 protected:
@@ -81,7 +73,7 @@ TEST_F(RouteListKeys, EscapeInACellLeavesTheProjectAsItWas) {
   QLineEdit* name = EditCell(1);
   name->selectAll();
   TypeText(name, QStringLiteral("Zzz"));
-  SendKey(name, Qt::Key_Escape, kEscape);
+  SendKey(name, Qt::Key_Escape);
   EXPECT_FALSE(Editing());
   EXPECT_EQ(Cell(0, 1), QStringLiteral("Центр"));
 
@@ -89,7 +81,7 @@ TEST_F(RouteListKeys, EscapeInACellLeavesTheProjectAsItWas) {
   number->end(false);
   TypeText(number, QStringLiteral("q"));
   EXPECT_EQ(number->text(), QStringLiteral("7q"));
-  SendKey(number, Qt::Key_Escape, kEscape);
+  SendKey(number, Qt::Key_Escape);
   EXPECT_FALSE(Editing());
   EXPECT_EQ(Cell(0, 0), QStringLiteral("7"));
 
@@ -122,7 +114,7 @@ TEST_P(RouteNumberKeys, JudgeTheTextThatResults) {
     editor->setSelection(c.selectionStart, c.selectionLength);
   else
     editor->setCursorPosition(c.selectionStart);
-  SendKey(editor, c.key, QString::fromUtf8(c.text));
+  SendKey(editor, c.key, Qt::NoModifier, QString::fromUtf8(c.text));
   EXPECT_EQ(editor->text(), QString::fromUtf8(c.expected));
 }
 
@@ -146,10 +138,10 @@ TEST_F(RouteListKeys, PastingIsJudgedLikeTyping) {
   QLineEdit* editor = EditCell(0);
   editor->clear();
   QApplication::clipboard()->setText(QStringLiteral("4x5"));
-  SendKey(editor, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+  SendKey(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
   EXPECT_EQ(editor->text(), QString());
   QApplication::clipboard()->setText(QStringLiteral("45б"));
-  SendKey(editor, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+  SendKey(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
   EXPECT_EQ(editor->text(), QStringLiteral("45б"));
 }
 
@@ -157,11 +149,11 @@ TEST_F(RouteListKeys, EnterInAnEmptyNumberCellIsDropped) {
   StartWithProject();
   QLineEdit* editor = EditCell(0);
   editor->clear();
-  SendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(editor, Qt::Key_Return);
   EXPECT_TRUE(Editing());
   EXPECT_EQ(ChildText(form->Project().CurrentRoute(), "NumRoute"), "7");
   TypeText(editor, QStringLiteral("9"));
-  SendKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(editor, Qt::Key_Return);
   EXPECT_FALSE(Editing());
   EXPECT_EQ(ChildText(form->Project().CurrentRoute(), "NumRoute"), "9");
 }
@@ -206,7 +198,7 @@ TEST_F(RouteListKeys, KeyboardReachesEveryRouteCommand) {
   Grid()->setCurrentCell(0, 1);
   QString caption;
   CancelNextModal(caption);
-  SendKey(Grid(), Qt::Key_Return, QStringLiteral("\r"));
+  SendKey(Grid(), Qt::Key_Return);
   EXPECT_EQ(caption, QStringLiteral("Центр - Редактирование маршрута"));
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "FakePrompts.h"
+#include "RealKeys.h"
 #include "TestSupport.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
@@ -74,10 +75,7 @@ protected:
   // A key as X11 delivers it, with its text.
   void SendKey(QWidget* to, Qt::Key key, const char* text, Qt::KeyboardModifiers modifiers = {}) {
     ASSERT_NE(to, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString::fromLatin1(text));
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString::fromLatin1(text));
-    QApplication::sendEvent(to, &release);
+    test::SendKey(to, key, modifiers, QString::fromLatin1(text));
   }
   // Focus changes need the window to be the active one.
   void Activate() {
