@@ -100,14 +100,6 @@ pugi::xml_node AppendRouteCopy(pugi::xml_node root, pugi::xml_node route) {
   return copy;
 }
 
-void NormalizeDocument(pugi::xml_document& /*document*/) {
-  // Parsing with the default flags drops whitespace-only text and every
-  // change we make adds elements or sets texts, never blank text between
-  // elements; positional look-ups skip non-element nodes anyway. So the
-  // tree is always in normal form and re-serialising it would only cost
-  // time proportional to the whole project on every route operation.
-}
-
 namespace {
 
 // A document is a project only when it has exactly one element at the top.

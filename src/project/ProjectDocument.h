@@ -88,11 +88,6 @@ pugi::xml_node AppendNewRoute(pugi::xml_node root);
 // Appends a deep copy of `route` to the project root, named "Копия " + name.
 pugi::xml_node AppendRouteCopy(pugi::xml_node root, pugi::xml_node route);
 
-// Brings the document into the state a serialise-and-parse pass would leave:
-// no whitespace-only text between elements. Our tree never gains such text
-// (parsing drops it and we never add it), so this costs nothing.
-void NormalizeDocument(pugi::xml_document& document);
-
 // --- Files ----------------------------------------------------------------
 
 enum class LoadStatus { Ok, NotFound, Malformed };

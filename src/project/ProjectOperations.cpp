@@ -116,7 +116,6 @@ void ProjectOperations::MarkModified() {
 }
 
 void ProjectOperations::AfterStructuralChange(std::size_t current) {
-  NormalizeDocument(*WorkProject);
   // The route acted on stays current: the new one, the one after a deleted
   // one (the last when the deleted one was last), the replaced one.
   currentRow_ = rows_.empty() ? 0 : static_cast<int>(std::min(current, rows_.size() - 1));

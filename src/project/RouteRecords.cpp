@@ -92,20 +92,16 @@ void WriteDirection(pugi::xml_node direction, const StationList& list) {
   }
 }
 
-TStation CopyStation(const TStation& source) { return source; }
-
 void TWorkRoute::OpenWorkRoute(pugi::xml_node route) {
   WorkRoute.reset();
   WorkRoute.append_copy(route);
-  NormalizeDocument(WorkRoute);
   ForwardStations.clear();
   ReverseStations.clear();
   auto open = [this](const char* name, StationList& list) {
     pugi::xml_node direction = ObtainChild(Route(), name);
     if (ElementCount(direction) == 0) {
       NewStationElement(direction);
-      NormalizeDocument(WorkRoute);
-    }
+        }
     ReadDirection(direction, list);
   };
   open(tag::StationsForward, ForwardStations);
@@ -128,7 +124,6 @@ void TWorkRoute::StoreWorkRoute(bool ring, bool routeControl) {
     WriteFileElement(shared, file);
   WriteDirection(RecreateChild(route, tag::StationsForward), ForwardStations);
   WriteDirection(RecreateChild(route, tag::StationsReverse), ReverseStations);
-  NormalizeDocument(WorkRoute);
 }
 
 std::string TWorkRoute::RouteName() const { return std::string(ChildText(Route(), tag::Name)); }

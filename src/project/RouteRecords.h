@@ -56,9 +56,6 @@ void WriteDirection(pugi::xml_node direction, const StationList& list);
 // Appends one File element.
 void WriteFileElement(pugi::xml_node files, const TSingleFile& record);
 
-// A new station equal to the source, announcements included.
-TStation CopyStation(const TStation& source);
-
 // Everything of a route the editor writes back, as records: two of them
 // compare equal when a Save would write the same route.
 struct RouteRecords {

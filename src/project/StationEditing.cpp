@@ -36,7 +36,7 @@ void StationEditing::CopyDirection() {
   StationList copy;
   copy.reserve(source.size());
   for (auto it = source.rbegin(); it != source.rend(); ++it)
-    copy.push_back(CopyStation(*it));
+    copy.push_back(*it);
   Of(Other()) = std::move(copy);
 }
 

@@ -43,7 +43,6 @@ public:
 
   // The record made or changed by the last acceptance.
   const TSingleFile& Result() const { return result_; }
-  bool AddMode() const { return addMode_; }
 
   void rbPlayOnDelayClick();
   void btnFileNameClick();

@@ -570,7 +570,7 @@ void TStationForm::AddStation(bool clone) {
     return;
   const int row = CurrentRow();
   TStation station =
-      clone ? CopyStation(stations_.Stations()[static_cast<std::size_t>(row)]) : TStation{};
+      clone ? stations_.Stations()[static_cast<std::size_t>(row)] : TStation{};
   MakeCurrent(stations_.InsertStation(row, std::move(station)));
   StationGrid_->EditName(CurrentRow());
 }

@@ -145,22 +145,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, RouteValues,
                                            RouteValueCase{"3", "yes", false, true},
                                            RouteValueCase{" 2", "00", false, true}));
 
-TEST(RouteRecords, CopyStationIsDeepAndIndependent) {
-  TStation source;
-  source.Name = "Парк";
-  source.Latitude = 5512345;
-  for (int i = 0; i < 3; ++i)
-    source.Files.push_back(TSingleFile{"f" + std::to_string(i), 0, 1, 100 * i, 255, 0, 1, 0});
-  TStation copy = CopyStation(source);
-  EXPECT_EQ(copy, source);
-  copy.Files[1].DelayLen = 7;
-  copy.Files.pop_back();
-  copy.Name = "x";
-  EXPECT_EQ(source.Files.size(), 3u);
-  EXPECT_EQ(source.Files[1].DelayLen, 100);
-  EXPECT_EQ(source.Name, "Парк");
-}
-
 TEST(RouteRecords, FullUnicodeSurvivesAPass) {
   pugi::xml_document doc;
   TWorkRoute work;
