@@ -1,18 +1,16 @@
 #include "project/ProjectOperations.h"
 
-#include <algorithm>
 #include <filesystem>
 
-#include "project/Elements.h"
 #include "project/ProjectDocument.h"
-#include "text/Numbers.h"
+#include "project/RouteEdits.h"
 
 namespace kx {
 
 ProjectOperations::ProjectOperations(ErrorReporter& errors) : errors_(errors) {}
 
 pugi::xml_node ProjectOperations::Root() const {
-  return WorkProject ? ProjectRoot(*WorkProject) : pugi::xml_node();
+  return workProject_ ? ProjectRoot(*workProject_) : pugi::xml_node();
 }
 
 void ProjectOperations::SetCurrentRow(int row) {
@@ -29,12 +27,13 @@ bool ProjectOperations::LoadProject(const std::string& path) {
     routeCommandsEnabled_ = HasProject();
     return false;
   }
-  WorkProject.emplace(std::move(loaded));
-  ProjectFileName = path;
+  // The edits of the previous project point into its document.
+  history_.Clear();
+  workProject_.emplace(std::move(loaded));
+  projectFileName_ = path;
   RefreshRouteList();
   caption_ = CaptionFor(path);
-  Modified = false;
-  saveEnabled_ = false;
+  MarkSaved();
   saveAsEnabled_ = true;
   routeCommandsEnabled_ = true;
   return true;
@@ -52,136 +51,139 @@ bool ProjectOperations::CreateProject(const std::string& path) {
 }
 
 bool ProjectOperations::WriteProject() {
-  if (!WorkProject || ProjectFileName.empty())
+  if (!workProject_ || projectFileName_.empty())
     return false;
-  std::string error = SaveDocumentFile(*WorkProject, ProjectFileName);
+  std::string error = SaveDocumentFile(*workProject_, projectFileName_);
   if (!error.empty()) {
     errors_.ShowError(error);
     return false;
   }
-  Modified = false;
-  saveEnabled_ = false;
+  MarkSaved();
   return true;
 }
 
 bool ProjectOperations::WriteProjectAs(const std::string& path) {
-  if (!WorkProject)
+  if (!workProject_)
     return false;
-  std::string error = SaveDocumentFile(*WorkProject, path);
+  std::string error = SaveDocumentFile(*workProject_, path);
   if (!error.empty()) {
     errors_.ShowError(error);
     return false;
   }
-  ProjectFileName = path;
+  projectFileName_ = path;
   // The caption names the file that Save now writes.
   caption_ = CaptionFor(path);
-  Modified = false;
-  saveEnabled_ = false;
+  MarkSaved();
   return true;
+}
+
+void ProjectOperations::MarkSaved() {
+  history_.MarkClean();
+  modified_ = false;
+  saveEnabled_ = false;
 }
 
 std::string ProjectOperations::CaptionFor(const std::string& path) {
   return std::filesystem::path(path).filename().string() + " - " + kAppCaption;
 }
 
-RouteRow ProjectOperations::RowOf(pugi::xml_node route) {
-  // Listing completes a route with empty directions, as every reader does.
-  std::size_t stations = ElementCount(ObtainChild(route, tag::StationsForward)) +
-                         ElementCount(ObtainChild(route, tag::StationsReverse));
-  return RouteRow{std::string(ChildText(route, tag::NumRoute)),
-                  std::string(ChildText(route, tag::Name)),
-                  FormatInt(static_cast<std::int64_t>(stations))};
-}
-
 void ProjectOperations::RefreshRouteList() {
-  rows_.clear();
-  routes_.clear();
-  for (pugi::xml_node route : Elements(Root())) {
-    rows_.push_back(RowOf(route));
-    routes_.push_back(route);
-  }
+  table_.Attach(Root());
   currentRow_ = 0;
-}
-
-const std::vector<RouteRow>& ProjectOperations::Rows() const {
-  // The list always shows at least one row; with no routes it is one empty row.
-  static const std::vector<RouteRow> kEmptyList{RouteRow{}};
-  return rows_.empty() ? kEmptyList : rows_;
-}
-
-void ProjectOperations::MarkModified() {
-  Modified = true;
-  saveEnabled_ = true;
-  saveAsEnabled_ = true;
-}
-
-void ProjectOperations::AfterStructuralChange(std::size_t current) {
-  // The route acted on stays current: the new one, the one after a deleted
-  // one (the last when the deleted one was last), the replaced one.
-  currentRow_ = rows_.empty() ? 0 : static_cast<int>(std::min(current, rows_.size() - 1));
-  MarkModified();
 }
 
 bool ProjectOperations::CurrentRouteIndex(std::size_t& index) const {
   if (currentRow_ < 0)
     return false;
   index = static_cast<std::size_t>(currentRow_);
-  return index < rows_.size();
+  return index < table_.Size();
 }
 
 pugi::xml_node ProjectOperations::CurrentRoute() const {
   std::size_t index = 0;
-  return CurrentRouteIndex(index) ? routes_[index] : pugi::xml_node();
+  return CurrentRouteIndex(index) ? table_.Route(index) : pugi::xml_node();
+}
+
+void ProjectOperations::Perform(std::unique_ptr<Edit> edit) {
+  history_.Do(std::move(edit));
+  AfterStep();
+}
+
+void ProjectOperations::AfterStep() {
+  currentRow_ = table_.ActedRow();
+  modified_ = !history_.IsClean();
+  saveEnabled_ = modified_;
+  if (modified_)
+    saveAsEnabled_ = true;
+}
+
+void ProjectOperations::Undo() {
+  if (!history_.CanUndo())
+    return;
+  history_.Undo();
+  AfterStep();
+}
+
+void ProjectOperations::Redo() {
+  if (!history_.CanRedo())
+    return;
+  history_.Redo();
+  AfterStep();
 }
 
 void ProjectOperations::AddNewRoute() {
-  if (!WorkProject)
+  if (!workProject_)
     return;
-  routes_.push_back(AppendNewRoute(Root()));
-  rows_.push_back(RowOf(routes_.back()));
-  AfterStructuralChange(rows_.size() - 1);
+  auto route = std::make_unique<pugi::xml_document>();
+  AppendNewRoute(*route);
+  Perform(std::make_unique<InsertRouteEdit>(table_, table_.Size(), std::move(route),
+                                            "Добавление маршрута"));
 }
 
 void ProjectOperations::CopyRoute() {
   std::size_t index = 0;
   if (!CurrentRouteIndex(index))
     return;
-  routes_.push_back(AppendRouteCopy(Root(), routes_[index]));
-  rows_.push_back(RowOf(routes_.back()));
-  AfterStructuralChange(rows_.size() - 1);
+  auto route = std::make_unique<pugi::xml_document>();
+  AppendRouteCopy(*route, table_.Route(index));
+  Perform(std::make_unique<InsertRouteEdit>(table_, table_.Size(), std::move(route),
+                                            "Копирование " + RouteTitle(table_.Route(index))));
 }
 
 void ProjectOperations::RemoveRoute() {
   std::size_t index = 0;
-  if (!CurrentRouteIndex(index))
+  if (CurrentRouteIndex(index))
+    Perform(std::make_unique<RemoveRouteEdit>(table_, index));
+}
+
+void ProjectOperations::MoveRoute(int step) {
+  std::size_t index = 0;
+  if ((step != -1 && step != 1) || !CurrentRouteIndex(index))
     return;
-  Root().remove_child(routes_[index]);
-  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
-  routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(index));
-  AfterStructuralChange(index);
+  if ((step < 0 && index == 0) || (step > 0 && index + 1 >= table_.Size()))
+    return;
+  const std::size_t to = step < 0 ? index - 1 : index + 1;
+  Perform(std::make_unique<MoveRouteEdit>(table_, index, to));
 }
 
 void ProjectOperations::ReplaceRoute(pugi::xml_node replacement) {
   std::size_t index = 0;
   if (replacement.type() != pugi::node_element || !CurrentRouteIndex(index))
     return;
-  pugi::xml_node route = routes_[index];
-  routes_[index] = Root().insert_copy_before(replacement, route);
-  Root().remove_child(route);
-  rows_[index] = RowOf(routes_[index]);
-  AfterStructuralChange(index);
+  Perform(std::make_unique<ReplaceRouteEdit>(table_, index, replacement));
 }
 
 void ProjectOperations::SetRouteText(int column, int row, const std::string& text) {
-  if (!WorkProject || row < 0 || (column != 0 && column != 1))
+  if (!workProject_ || row < 0 || (column != 0 && column != 1))
     return;
-  if (static_cast<std::size_t>(row) >= routes_.size())
+  const auto index = static_cast<std::size_t>(row);
+  if (index >= table_.Size())
     return;
-  pugi::xml_node route = routes_[static_cast<std::size_t>(row)];
-  SetElementText(ObtainChild(route, column == 0 ? tag::NumRoute : tag::Name), text);
-  RouteRow& shown = rows_[static_cast<std::size_t>(row)];
-  (column == 0 ? shown.Number : shown.Name) = text;
-  MarkModified();
+  // Storing the text a cell already holds changes nothing worth a step.
+  pugi::xml_node route = table_.Route(index);
+  if (FindChild(route, RouteTextTag(column)) && ChildText(route, RouteTextTag(column)) == text)
+    return;
+  Perform(std::make_unique<RouteTextEdit>(table_, index, column, text));
 }
 
 } // namespace kx

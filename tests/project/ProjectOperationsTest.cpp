@@ -51,7 +51,7 @@ TEST_F(ProjectOperationsTest, StartsWithoutAProjectAndRouteCommandsDoNothing) {
   project.ReplaceRoute(other.append_child("Route"));
   EXPECT_FALSE(project.WriteProject());
   EXPECT_FALSE(project.WriteProjectAs(dir.File("x.kxrtp")));
-  EXPECT_FALSE(project.Modified);
+  EXPECT_FALSE(project.IsModified());
   EXPECT_FALSE(project.HasProject());
   EXPECT_FALSE(std::filesystem::exists(dir.File("x.kxrtp")));
   EXPECT_TRUE(errors.errors.empty());
@@ -62,11 +62,11 @@ TEST_F(ProjectOperationsTest, CreatedProjectIsEmptyAndWrittenAtOnce) {
   ASSERT_TRUE(project.CreateProject(path));
   EXPECT_EQ(ReadFileBytes(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<Project Version=\"KXRouteProjectFile 1.0\" />\n");
-  EXPECT_EQ(project.ProjectFileName, path);
+  EXPECT_EQ(project.FileName(), path);
   EXPECT_EQ(project.Caption(), "new.kxrtp - Редактор маршрутов");
   EXPECT_EQ(project.Rows(), std::vector<RouteRow>{RouteRow{}});
   EXPECT_FALSE(project.RouteListEnabled());
-  EXPECT_FALSE(project.Modified);
+  EXPECT_FALSE(project.IsModified());
   EXPECT_FALSE(project.SaveEnabled());
   EXPECT_TRUE(project.SaveAsEnabled());
   EXPECT_FALSE(project.MustAskBeforeClose());
@@ -85,7 +85,7 @@ TEST_F(ProjectOperationsTest, AddingTwoRoutesListsBothWithNumberOne) {
   const RouteRow added{"1", "Маршрут без имени", "2"};
   EXPECT_EQ(project.Rows(), (std::vector<RouteRow>{added, added}));
   EXPECT_TRUE(project.RouteListEnabled());
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
   EXPECT_TRUE(project.SaveEnabled());
   EXPECT_TRUE(project.MustAskBeforeClose());
 }
@@ -130,7 +130,7 @@ TEST_F(ProjectOperationsTest, CopyNamesTheCopyAndCountsBothDirections) {
   project.CopyRoute();
   ASSERT_EQ(project.Rows().size(), 2u);
   EXPECT_EQ(project.Rows()[1], (RouteRow{"12а", "Копия Центр", "9"}));
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
 }
 
 TEST_F(ProjectOperationsTest, DeletingTheOnlyRouteLeavesOneEmptyDisabledRow) {
@@ -138,13 +138,13 @@ TEST_F(ProjectOperationsTest, DeletingTheOnlyRouteLeavesOneEmptyDisabledRow) {
   project.RemoveRoute();
   EXPECT_EQ(project.Rows(), std::vector<RouteRow>{RouteRow{}});
   EXPECT_FALSE(project.RouteListEnabled());
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
   EXPECT_EQ(ElementCount(project.Root()), 0u);
-  // Nothing is left to copy, delete or replace.
-  project.Modified = false;
+  // Nothing is left to copy, delete or move: no step is recorded.
   project.CopyRoute();
   project.RemoveRoute();
-  EXPECT_FALSE(project.Modified);
+  project.MoveRoute(1);
+  EXPECT_EQ(project.History().UndoCount(), 1u);
 }
 
 TEST_F(ProjectOperationsTest, NamelessRoutesAndMissingDirectionsAreListed) {
@@ -156,7 +156,7 @@ TEST_F(ProjectOperationsTest, NamelessRoutesAndMissingDirectionsAreListed) {
   EXPECT_TRUE(FindChild(first, "StationsForward"));
   EXPECT_TRUE(FindChild(first, "StationsReverse"));
   EXPECT_FALSE(FindChild(first, "Name"));
-  EXPECT_FALSE(project.Modified);
+  EXPECT_FALSE(project.IsModified());
 }
 
 TEST_F(ProjectOperationsTest, EditedCellsGoIntoTheDocumentWithoutRebuilding) {
@@ -170,7 +170,7 @@ TEST_F(ProjectOperationsTest, EditedCellsGoIntoTheDocumentWithoutRebuilding) {
   pugi::xml_node route = ElementAt(project.Root(), 1);
   EXPECT_EQ(ChildText(route, "NumRoute"), "12а");
   EXPECT_EQ(ChildText(route, "Name"), "Новый");
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
   project.SetRouteText(0, 1, "");
   EXPECT_EQ(ChildText(route, "NumRoute"), "");
   // Rows that do not exist are ignored.
@@ -193,7 +193,7 @@ TEST_F(ProjectOperationsTest, ReplaceRoutePutsTheEditedCopyInPlace) {
   EXPECT_EQ(ChildText(ElementAt(FindChild(route, "StationsForward"), 0), "Name"), "Парк");
   EXPECT_EQ(ChildText(route, "Type"), "2");
   EXPECT_EQ(RouteName(0), "A");
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
 }
 
 struct LoadFailure {
@@ -218,10 +218,10 @@ TEST_P(FailedLoad, ShowsItsMessageAndKeepsTheOpenProject) {
 
   EXPECT_FALSE(project.LoadProject(bad));
   EXPECT_EQ(errors.errors, std::vector<std::string>{GetParam().message});
-  EXPECT_EQ(project.ProjectFileName, dir.File("good.kxrtp"));
+  EXPECT_EQ(project.FileName(), dir.File("good.kxrtp"));
   EXPECT_EQ(project.Caption(), "good.kxrtp - Редактор маршрутов");
   EXPECT_EQ(project.Rows(), (std::vector<RouteRow>{{"", "A2", "0"}}));
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
   // The kept project stays fully usable.
   EXPECT_TRUE(project.RouteCommandsEnabled());
 
@@ -251,20 +251,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ProjectOperationsTest, FailedSaveKeepsModifiedAndTheOldFile) {
-  Open("<Route><Name>A</Name></Route>");
-  const std::string before = ReadFileBytes(project.ProjectFileName);
+  std::filesystem::create_directory(dir.File("sub"));
+  Open("<Route><Name>A</Name></Route>", "sub/p.kxrtp");
+  const std::string before = ReadFileBytes(project.FileName());
   project.SetRouteText(1, 0, "B");
-  // The project's folder is replaced by a file: nothing can be written there.
-  const std::string folder = dir.File("gone");
-  WriteFileBytes(folder, "");
-  const std::string original = project.ProjectFileName;
-  project.ProjectFileName = folder + "/p.kxrtp";
+  // The project's folder moves away and a file takes its name: nothing can be
+  // written where the project came from.
+  std::filesystem::rename(dir.File("sub"), dir.File("moved"));
+  WriteFileBytes(dir.File("sub"), "");
   EXPECT_FALSE(project.WriteProject());
   ASSERT_EQ(errors.errors.size(), 1u);
   EXPECT_EQ(errors.errors[0], std::system_category().message(ENOTDIR));
-  EXPECT_TRUE(project.Modified);
+  EXPECT_TRUE(project.IsModified());
   EXPECT_TRUE(project.SaveEnabled());
-  EXPECT_EQ(ReadFileBytes(original), before);
+  EXPECT_EQ(ReadFileBytes(dir.File("moved/p.kxrtp")), before);
 }
 
 TEST_F(ProjectOperationsTest, SaveAsWritesThereNamesItInTheCaptionAndRedirectsSave) {
@@ -273,12 +273,12 @@ TEST_F(ProjectOperationsTest, SaveAsWritesThereNamesItInTheCaptionAndRedirectsSa
   ASSERT_TRUE(project.WriteProjectAs(other));
   EXPECT_TRUE(std::filesystem::exists(other));
   EXPECT_EQ(project.Caption(), "other.kxrtp - Редактор маршрутов");
-  EXPECT_EQ(project.ProjectFileName, other);
+  EXPECT_EQ(project.FileName(), other);
   project.SetRouteText(1, 0, "Changed");
   ASSERT_TRUE(project.WriteProject());
   EXPECT_NE(ReadFileBytes(other).find("Changed"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(dir.File("p.kxrtp")).find("Changed"), std::string::npos);
-  EXPECT_FALSE(project.Modified);
+  EXPECT_FALSE(project.IsModified());
 }
 
 TEST_F(ProjectOperationsTest, SavedReopenedAndSavedAgainGivesIdenticalBytes) {

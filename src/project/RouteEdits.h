@@ -1,0 +1,128 @@
+#pragma once
+
+// The edits of a project's route list, for the project's edit history. A
+// structural edit moves one route between the project and a small document
+// of its own, so undoing and redoing it costs as much as that route, never
+// as much as the project, and it holds at most one route at any time.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "project/EditHistory.h"
+
+namespace kx {
+
+class RouteTable;
+
+// "маршрута 12"; a route without a number is named by its name in «».
+std::string RouteTitle(pugi::xml_node route);
+
+// Where the edit takes and puts its route: the row it acts on.
+class RouteEdit : public Edit {
+public:
+  RouteEdit(RouteTable& table, std::size_t index, std::string description)
+      : table_(table), index_(index), description_(std::move(description)) {}
+  std::string Description() const override { return description_; }
+
+protected:
+  RouteTable& table_;
+  std::size_t index_;
+
+private:
+  std::string description_;
+};
+
+// A route held outside the project, with the honest size of what it holds.
+class HeldRoute {
+public:
+  HeldRoute() = default;
+  // Takes a document whose root element is the route.
+  explicit HeldRoute(std::unique_ptr<pugi::xml_document> document)
+      : document_(std::move(document)) {}
+  // Copies `route` (from any document) in.
+  void Hold(pugi::xml_node route);
+  pugi::xml_node Route() const { return document_->document_element(); }
+  // Copies the held route into the project at `index`; the copy here is dropped.
+  void PutInto(RouteTable& table, std::size_t index);
+  // Copies the project's route at `index` here and removes it from the project.
+  void TakeFrom(RouteTable& table, std::size_t index);
+  // Exchanges the held route with the project's route at `index`.
+  void SwapWith(RouteTable& table, std::size_t index);
+
+private:
+  std::unique_ptr<pugi::xml_document> document_ = std::make_unique<pugi::xml_document>();
+};
+
+// Bytes of the route as a file would hold it: the history's measure of an edit.
+std::size_t SerializedBytes(pugi::xml_node route);
+
+// Adding or copying: a route that comes in at `index`.
+class InsertRouteEdit : public RouteEdit {
+public:
+  // `route` holds the new route as its root element.
+  InsertRouteEdit(RouteTable& table, std::size_t index, std::unique_ptr<pugi::xml_document> route,
+                  std::string description);
+  void Apply() override { held_.PutInto(table_, index_); }
+  void Revert() override { held_.TakeFrom(table_, index_); }
+  std::size_t Bytes() const override { return bytes_; }
+
+private:
+  HeldRoute held_;
+  std::size_t bytes_;
+};
+
+class RemoveRouteEdit : public RouteEdit {
+public:
+  RemoveRouteEdit(RouteTable& table, std::size_t index);
+  void Apply() override { held_.TakeFrom(table_, index_); }
+  void Revert() override { held_.PutInto(table_, index_); }
+  std::size_t Bytes() const override { return bytes_; }
+
+private:
+  HeldRoute held_;
+  std::size_t bytes_;
+};
+
+// The route editor's result in place of the route it was opened on.
+class ReplaceRouteEdit : public RouteEdit {
+public:
+  ReplaceRouteEdit(RouteTable& table, std::size_t index, pugi::xml_node replacement);
+  void Apply() override { held_.SwapWith(table_, index_); }
+  void Revert() override { held_.SwapWith(table_, index_); }
+  std::size_t Bytes() const override { return bytes_; }
+
+private:
+  HeldRoute held_;
+  std::size_t bytes_;
+};
+
+// One step up or down the list.
+class MoveRouteEdit : public RouteEdit {
+public:
+  MoveRouteEdit(RouteTable& table, std::size_t from, std::size_t to);
+  void Apply() override;
+  void Revert() override;
+
+private:
+  std::size_t to_;
+};
+
+// A number (column 0) or name (column 1) typed into the list.
+class RouteTextEdit : public RouteEdit {
+public:
+  RouteTextEdit(RouteTable& table, std::size_t index, int column, std::string text);
+  void Apply() override;
+  void Revert() override;
+  std::size_t Bytes() const override { return sizeof(*this) + before_.size() + after_.size(); }
+
+private:
+  int column_;
+  bool existed_;
+  std::string before_;
+  std::string after_;
+};
+
+} // namespace kx
