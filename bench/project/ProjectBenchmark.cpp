@@ -3,6 +3,7 @@
 //
 //   bench_project                       every case
 //   bench_project --peak-memory FILE    loads FILE and prints the peak resident size
+//   bench_project --history-memory FILE the memory of a full history of route replacements
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "SyntheticProject.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
+#include "project/RouteEdits.h"
 #include "project/RouteRecords.h"
 
 namespace {
@@ -106,7 +108,7 @@ void BM_WriteProject(benchmark::State& state) {
   SilentReporter reporter;
   kx::ProjectOperations project(reporter);
   project.LoadProject(Files().path[kLarge]);
-  project.ProjectFileName = Files().folder + "/write-out.kxrtp";
+  project.WriteProjectAs(Files().folder + "/write-out.kxrtp");
   for (auto _ : state)
     benchmark::DoNotOptimize(project.WriteProject());
   SetBytes(state, kLarge);
@@ -169,6 +171,41 @@ void BM_SetRouteText(benchmark::State& state) {
     project.SetRouteText(1, last, "Кольцевой через центр");
 }
 
+// One undo and one redo of a step that holds a whole route: they cost as much
+// as the route, whatever the size of the project.
+void UndoRedo(benchmark::State& state, kx::ProjectOperations& project) {
+  for (auto _ : state) {
+    project.Undo();
+    project.Redo();
+  }
+  // Leave the shared project as the other cases expect it.
+  project.Undo();
+}
+
+void BM_UndoRedoRemove(benchmark::State& state) {
+  auto& project = Loaded(static_cast<int>(state.range(0)));
+  project.SetCurrentRow(1);
+  project.RemoveRoute();
+  UndoRedo(state, project);
+}
+
+void BM_UndoRedoCopy(benchmark::State& state) {
+  auto& project = Loaded(static_cast<int>(state.range(0)));
+  project.SetCurrentRow(1);
+  project.CopyRoute();
+  UndoRedo(state, project);
+}
+
+void BM_UndoRedoReplace(benchmark::State& state) {
+  auto& project = Loaded(static_cast<int>(state.range(0)));
+  project.SetCurrentRow(1);
+  pugi::xml_document edited;
+  edited.append_copy(project.CurrentRoute());
+  kx::SetElementText(kx::ObtainChild(edited.document_element(), "Name"), "Изменённый");
+  project.ReplaceRoute(edited.document_element());
+  UndoRedo(state, project);
+}
+
 // Open and store a route with 500 stations in each direction, 3 announcements each.
 void BM_OpenStoreWorkRoute(benchmark::State& state) {
   SyntheticProjectShape shape;
@@ -196,6 +233,9 @@ BENCHMARK(BM_CopyRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_RemoveRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReplaceRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetRouteText)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoRemove)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoCopy)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedoReplace)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenStoreWorkRoute)->Unit(benchmark::kMillisecond);
 
 // Loads the file in a fresh process so nothing else counts in its peak.
@@ -213,6 +253,62 @@ int PeakMemory(const char* path) {
   return 0;
 }
 
+long ResidentKiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+      resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A full history of route editor saves: 200 replacements, each by the
+// largest route of the project, in a fresh process.
+int HistoryMemory(const char* path) {
+  SilentReporter reporter;
+  kx::ProjectOperations project(reporter);
+  if (!project.LoadProject(path))
+    return 1;
+  std::size_t largest = 0;
+  std::size_t largestBytes = 0;
+  for (std::size_t i = 0; i + 1 < project.Rows().size(); ++i) {
+    const std::size_t bytes = kx::SerializedBytes(kx::ElementAt(project.Root(), i));
+    if (bytes > largestBytes) {
+      largest = i;
+      largestBytes = bytes;
+    }
+  }
+  pugi::xml_document edited;
+  edited.append_copy(kx::ElementAt(project.Root(), largest));
+  malloc_trim(0);
+  const long before = ResidentKiB();
+  const int routes = static_cast<int>(project.Rows().size());
+  for (int step = 0; step < 200; ++step) {
+    project.SetCurrentRow(step % routes);
+    project.ReplaceRoute(edited.document_element());
+  }
+  malloc_trim(0);
+  const long after = ResidentKiB();
+  std::printf("history of 200 replacements by a %.1f KiB route: %zu steps kept, Bytes() %.1f MiB, "
+              "resident size grew %.1f MiB\n",
+              static_cast<double>(largestBytes) / 1024.0, project.History().UndoCount(),
+              static_cast<double>(project.History().Bytes()) / (1024.0 * 1024.0),
+              static_cast<double>(after - before) / 1024.0);
+  return 0;
+}
+
+// Runs one of the memory measures on the large project in a process of its own.
+void RunMeasureProcess(const char* self, const char* flag) {
+  if (pid_t child = fork(); child == 0) {
+    execl("/proc/self/exe", self, flag, Files().path[kLarge].c_str(), nullptr);
+    _exit(127);
+  } else if (child > 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,16 +317,13 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0)
     return PeakMemory(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--history-memory") == 0)
+    return HistoryMemory(argv[2]);
   std::printf("project files: %.1f MB and %.1f MB\n", static_cast<double>(Files().bytes[kLarge]) / 1e6,
               static_cast<double>(Files().bytes[kSmall]) / 1e6);
   std::fflush(stdout);
-  if (pid_t child = fork(); child == 0) {
-    execl("/proc/self/exe", argv[0], "--peak-memory", Files().path[kLarge].c_str(), nullptr);
-    _exit(127);
-  } else if (child > 0) {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }
+  RunMeasureProcess(argv[0], "--peak-memory");
+  RunMeasureProcess(argv[0], "--history-memory");
   {
     // Warm the page cache and the heap once, so that neither side of a pair
     // pays for the first load of the run.

@@ -1,4 +1,4 @@
-// The main window on large projects, offscreen: filling the route grid, and
+// The main window on large projects, offscreen: the route grid after one edit, and
 // start-up to the first shown window against the bare project load.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTableWidget>
 #include <filesystem>
 #include <fstream>
@@ -65,13 +66,51 @@ std::string ProgramDirFor(const std::string& project) {
   return dir;
 }
 
-void BM_FillRouteList5000(benchmark::State& state) {
+// One command on the 5,000-route list, through the window, until the view has
+// painted it; the command is undone outside the timing. Argument: 0 add,
+// 1 delete, 2 a typed name, 3 move up, 4 replace (a route editor's Save).
+void BM_RouteGridAfterEdit5000(benchmark::State& state) {
   SilentPrompts prompts;
   kx::TMainForm form(ProgramDirFor(TheFiles().manyRoutes), prompts);
   form.show();
-  for (auto _ : state)
-    form.FillRouteList();
-  state.counters["rows"] = static_cast<double>(form.Project().Rows().size());
+  QApplication::processEvents();
+  kx::ProjectOperations& project = form.Project();
+  constexpr int kRow = 2500;
+  project.SetCurrentRow(kRow);
+  pugi::xml_document edited;
+  edited.append_copy(project.CurrentRoute());
+  int resets = 0;
+  auto* model = form.findChild<QTableView*>(QStringLiteral("RouteList"))->model();
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  for (auto _ : state) {
+    state.PauseTiming();
+    project.SetCurrentRow(kRow);
+    state.ResumeTiming();
+    switch (state.range(0)) {
+    case 0:
+      form.AddRouteClick();
+      break;
+    case 1:
+      form.DeleteRouteClick();
+      break;
+    case 2:
+      project.SetRouteText(1, kRow, "Кольцевой через центр");
+      break;
+    case 3:
+      form.MoveRouteUpClick();
+      break;
+    default:
+      project.ReplaceRoute(edited.document_element());
+      break;
+    }
+    QApplication::processEvents();
+    state.PauseTiming();
+    project.Undo();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(project.Rows().size());
+  state.counters["resets"] = resets;
 }
 
 void BM_LoadProjectOnly(benchmark::State& state) {
@@ -171,7 +210,7 @@ void BM_StationGridMove(benchmark::State& state) {
   state.counters["row"] = row;
 }
 
-BENCHMARK(BM_FillRouteList5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteGridAfterEdit5000)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadProjectOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_OpenRouteEditor500)->Unit(benchmark::kMillisecond);

@@ -136,8 +136,7 @@ void ProjectOperations::AddNewRoute() {
     return;
   auto route = std::make_unique<pugi::xml_document>();
   AppendNewRoute(*route);
-  Perform(std::make_unique<InsertRouteEdit>(table_, table_.Size(), std::move(route),
-                                            "Добавление маршрута"));
+  Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route), "Добавление маршрута"));
 }
 
 void ProjectOperations::CopyRoute() {
@@ -146,14 +145,14 @@ void ProjectOperations::CopyRoute() {
     return;
   auto route = std::make_unique<pugi::xml_document>();
   AppendRouteCopy(*route, table_.Route(index));
-  Perform(std::make_unique<InsertRouteEdit>(table_, table_.Size(), std::move(route),
-                                            "Копирование " + RouteTitle(table_.Route(index))));
+  Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route),
+                                "Копирование " + RouteTitle(table_.Route(index))));
 }
 
 void ProjectOperations::RemoveRoute() {
   std::size_t index = 0;
   if (CurrentRouteIndex(index))
-    Perform(std::make_unique<RemoveRouteEdit>(table_, index));
+    Perform(HeldRouteEdit::Remove(table_, index));
 }
 
 void ProjectOperations::MoveRoute(int step) {
@@ -170,7 +169,7 @@ void ProjectOperations::ReplaceRoute(pugi::xml_node replacement) {
   std::size_t index = 0;
   if (replacement.type() != pugi::node_element || !CurrentRouteIndex(index))
     return;
-  Perform(std::make_unique<ReplaceRouteEdit>(table_, index, replacement));
+  Perform(HeldRouteEdit::Replace(table_, index, replacement));
 }
 
 void ProjectOperations::SetRouteText(int column, int row, const std::string& text) {

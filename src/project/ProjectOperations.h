@@ -3,9 +3,9 @@
 // The open project and every operation the main window performs on it.
 // No window here: the window calls these and shows the resulting state.
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <memory>
 #include <vector>
 
 #include <pugixml.hpp>

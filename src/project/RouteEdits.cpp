@@ -55,33 +55,69 @@ void HeldRoute::SwapWith(RouteTable& table, std::size_t index) {
   document_ = std::move(other);
 }
 
-InsertRouteEdit::InsertRouteEdit(RouteTable& table, std::size_t index,
-                                 std::unique_ptr<pugi::xml_document> route,
-                                 std::string description)
-    : RouteEdit(table, index, std::move(description)), held_(std::move(route)) {
-  bytes_ = sizeof(*this) + SerializedBytes(held_.Route());
+HeldRouteEdit::HeldRouteEdit(RouteTable& table, std::size_t index, Kind kind,
+                             std::string description)
+    : RouteEdit(table, index, std::move(description)), kind_(kind) {}
+
+std::unique_ptr<Edit> HeldRouteEdit::Insert(RouteTable& table, std::size_t index,
+                                            std::unique_ptr<pugi::xml_document> route,
+                                            std::string description) {
+  auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Insert, std::move(description));
+  edit->held_ = HeldRoute(std::move(route));
+  edit->bytes_ += SerializedBytes(edit->held_.Route());
+  return edit;
 }
 
-RemoveRouteEdit::RemoveRouteEdit(RouteTable& table, std::size_t index)
-    : RouteEdit(table, index, "Удаление " + RouteTitle(table.Route(index))) {
-  bytes_ = sizeof(*this) + SerializedBytes(table.Route(index));
+std::unique_ptr<Edit> HeldRouteEdit::Remove(RouteTable& table, std::size_t index) {
+  auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Remove,
+                                              "Удаление " + RouteTitle(table.Route(index)));
+  edit->bytes_ += SerializedBytes(table.Route(index));
+  return edit;
 }
 
-ReplaceRouteEdit::ReplaceRouteEdit(RouteTable& table, std::size_t index,
-                                   pugi::xml_node replacement)
-    : RouteEdit(table, index, "Изменение " + RouteTitle(table.Route(index))) {
-  held_.Hold(replacement);
+std::unique_ptr<Edit> HeldRouteEdit::Replace(RouteTable& table, std::size_t index,
+                                             pugi::xml_node replacement) {
+  auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Replace,
+                                              "Изменение " + RouteTitle(table.Route(index)));
+  edit->held_.Hold(replacement);
   // It holds the one of the two routes that is not in the project.
-  bytes_ = sizeof(*this) +
-           std::max(SerializedBytes(table.Route(index)), SerializedBytes(replacement));
+  edit->bytes_ += std::max(SerializedBytes(table.Route(index)), SerializedBytes(replacement));
+  return edit;
+}
+
+void HeldRouteEdit::Step(Kind kind) {
+  switch (kind) {
+  case Kind::Insert:
+    held_.PutInto(table_, index_);
+    break;
+  case Kind::Remove:
+    held_.TakeFrom(table_, index_);
+    break;
+  case Kind::Replace:
+    held_.SwapWith(table_, index_);
+    break;
+  }
+}
+
+void HeldRouteEdit::Apply() {
+  Step(kind_);
+}
+
+void HeldRouteEdit::Revert() {
+  // Undoing an insertion removes, undoing a removal inserts, a swap undoes itself.
+  Step(kind_ == Kind::Insert ? Kind::Remove : kind_ == Kind::Remove ? Kind::Insert : kind_);
 }
 
 MoveRouteEdit::MoveRouteEdit(RouteTable& table, std::size_t from, std::size_t to)
     : RouteEdit(table, from, "Перемещение " + RouteTitle(table.Route(from))), to_(to) {}
 
-void MoveRouteEdit::Apply() { table_.Move(index_, to_); }
+void MoveRouteEdit::Apply() {
+  table_.Move(index_, to_);
+}
 
-void MoveRouteEdit::Revert() { table_.Move(to_, index_); }
+void MoveRouteEdit::Revert() {
+  table_.Move(to_, index_);
+}
 
 RouteTextEdit::RouteTextEdit(RouteTable& table, std::size_t index, int column, std::string text)
     : RouteEdit(table, index,
@@ -90,7 +126,9 @@ RouteTextEdit::RouteTextEdit(RouteTable& table, std::size_t index, int column, s
       column_(column), existed_(FindChild(table.Route(index), RouteTextTag(column))),
       before_(ChildText(table.Route(index), RouteTextTag(column))), after_(std::move(text)) {}
 
-void RouteTextEdit::Apply() { table_.SetText(index_, column_, after_); }
+void RouteTextEdit::Apply() {
+  table_.SetText(index_, column_, after_);
+}
 
 void RouteTextEdit::Revert() {
   if (existed_)

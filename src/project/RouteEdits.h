@@ -59,44 +59,31 @@ private:
 // Bytes of the route as a file would hold it: the history's measure of an edit.
 std::size_t SerializedBytes(pugi::xml_node route);
 
-// Adding or copying: a route that comes in at `index`.
-class InsertRouteEdit : public RouteEdit {
+// A step that moves one whole route: in (adding, copying), out (deleting), or
+// in place of another (the route editor's Save).
+class HeldRouteEdit : public RouteEdit {
 public:
-  // `route` holds the new route as its root element.
-  InsertRouteEdit(RouteTable& table, std::size_t index, std::unique_ptr<pugi::xml_document> route,
-                  std::string description);
-  void Apply() override { held_.PutInto(table_, index_); }
-  void Revert() override { held_.TakeFrom(table_, index_); }
+  enum class Kind { Insert, Remove, Replace };
+
+  // Adding or copying: `route` holds the new route as its root element.
+  static std::unique_ptr<Edit> Insert(RouteTable& table, std::size_t index,
+                                      std::unique_ptr<pugi::xml_document> route,
+                                      std::string description);
+  static std::unique_ptr<Edit> Remove(RouteTable& table, std::size_t index);
+  static std::unique_ptr<Edit> Replace(RouteTable& table, std::size_t index,
+                                       pugi::xml_node replacement);
+
+  HeldRouteEdit(RouteTable& table, std::size_t index, Kind kind, std::string description);
+  void Apply() override;
+  void Revert() override;
   std::size_t Bytes() const override { return bytes_; }
 
 private:
+  void Step(Kind kind);
+
+  Kind kind_;
   HeldRoute held_;
-  std::size_t bytes_;
-};
-
-class RemoveRouteEdit : public RouteEdit {
-public:
-  RemoveRouteEdit(RouteTable& table, std::size_t index);
-  void Apply() override { held_.TakeFrom(table_, index_); }
-  void Revert() override { held_.PutInto(table_, index_); }
-  std::size_t Bytes() const override { return bytes_; }
-
-private:
-  HeldRoute held_;
-  std::size_t bytes_;
-};
-
-// The route editor's result in place of the route it was opened on.
-class ReplaceRouteEdit : public RouteEdit {
-public:
-  ReplaceRouteEdit(RouteTable& table, std::size_t index, pugi::xml_node replacement);
-  void Apply() override { held_.SwapWith(table_, index_); }
-  void Revert() override { held_.SwapWith(table_, index_); }
-  std::size_t Bytes() const override { return bytes_; }
-
-private:
-  HeldRoute held_;
-  std::size_t bytes_;
+  std::size_t bytes_ = sizeof(*this);
 };
 
 // One step up or down the list.

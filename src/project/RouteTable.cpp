@@ -8,7 +8,9 @@
 
 namespace kx {
 
-const char* RouteTextTag(int column) { return column == 0 ? tag::NumRoute : tag::Name; }
+const char* RouteTextTag(int column) {
+  return column == 0 ? tag::NumRoute : tag::Name;
+}
 
 RouteRow RouteTable::RowOf(pugi::xml_node route) {
   // Listing completes a route with empty directions, as every reader does.

@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QMenuBar>
-#include <QShortcut>
+#include <QScopedValueRollback>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,9 +18,10 @@
 #include "ui/GetPointForm.h"
 #include "ui/QtText.h"
 #include "ui/RouteGrid.h"
+#include "ui/RouteListModel.h"
 #include "ui/ScreenFit.h"
 #include "ui/StationForm.h"
-#include "ui/ToolImages.h"
+#include "ui/UndoActions.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -44,9 +43,8 @@ TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* pare
   setWindowTitle(ToQ(project_.Caption()));
   setMinimumSize(600, 300);
   resize(kDesignWidth, kDesignHeight);
-  BuildActions();
   BuildRouteList();
-  FillRouteList();
+  BuildActions();
   UpdateControls();
 }
 
@@ -55,112 +53,9 @@ TMainForm::~TMainForm() {
   // object is no main window any more and must not be called.
   disconnect(routeList_, nullptr, this, nullptr);
   FormDestroy();
-}
-
-void TMainForm::BuildActions() {
-  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
-  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
-  toolBar_->setMovable(false);
-  toolBar_->setIconSize(QSize(32, 32));
-  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-
-  struct Button {
-    const char* name;
-    const char* hint;
-    int image;
-    void (TMainForm::*handler)();
-  };
-  const Button buttons[] = {
-      {"tbCreateProject", "Создать новый проект", 0, &TMainForm::NewProjectClick},
-      {"tbOpenProject", "Открыть проект", 1, &TMainForm::OpenProjectClick},
-      {"tbSaveProject", "Сохранить проект", 2, &TMainForm::SaveProjectClick},
-      {"tbSaveAsProject", "Сохранить проект как...", 3, &TMainForm::SaveAsProjectClick},
-      {nullptr, nullptr, 0, nullptr},
-      {"tbAdd", "Добавить новый маршрут", 4, &TMainForm::AddRouteClick},
-      {"tbClone", "Копировать выделенный маршрут", 5, &TMainForm::CloneRouteClick},
-      {"tbEdit", "Редактировать выделенный маршрут", 6, &TMainForm::EditRouteClick},
-      {"tbDelete", "Удалить выделенный маршрут", 7, &TMainForm::DeleteRouteClick},
-      {nullptr, nullptr, 0, nullptr},
-      {"tbFlashExport", "Экспорт маршрутов на флеш диск", 11, &TMainForm::tbFlashExportClick},
-      {nullptr, nullptr, 0, nullptr},
-      {"tbAbout", "О программе", 8, &TMainForm::AboutClick},
-  };
-  int routeButton = 0;
-  for (const Button& b : buttons) {
-    if (!b.name) {
-      toolBar_->addSeparator();
-      continue;
-    }
-    QAction* action = toolBar_->addAction(ToolImage(b.image), QString::fromUtf8(b.hint));
-    action->setToolTip(QString::fromUtf8(b.hint));
-    connect(action, &QAction::triggered, this, b.handler);
-    auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
-    button->setObjectName(QString::fromLatin1(b.name));
-    const std::string_view name = b.name;
-    if (name == "tbSaveProject")
-      tbSaveProject_ = button;
-    else if (name == "tbSaveAsProject")
-      tbSaveAsProject_ = button;
-    else if (name == "tbAdd" || name == "tbClone" || name == "tbEdit" || name == "tbDelete")
-      routeButtons_[routeButton++] = button;
-    else if (name == "tbFlashExport")
-      tbFlashExport_ = button;
-  }
-
-  struct Item {
-    const char* name;
-    const char* caption; // with its accelerator
-    int image;
-    QKeySequence shortcut;
-    void (TMainForm::*handler)();
-  };
-  auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
-    for (const Item& item : items) {
-      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-      action->setObjectName(QString::fromLatin1(item.name));
-      if (item.image >= 0)
-        action->setIcon(ToolImage(item.image));
-      action->setShortcut(item.shortcut);
-      connect(action, &QAction::triggered, this, item.handler);
-      const std::string_view name = item.name;
-      if (name == "SaveProject")
-        saveProjectItem_ = action;
-      else if (name == "FlashExport")
-        exportItem_ = action;
-    }
-  };
-  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-  addMenu(
-      "&Проект",
-      {{"NewProject", "&Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
-       {"OpenProject", "&Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O),
-        &TMainForm::OpenProjectClick},
-       {"SaveProject", "&Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S),
-        &TMainForm::SaveProjectClick},
-       {"SaveAsProject", "Сохранить &как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
-        &TMainForm::SaveAsProjectClick},
-       {"FlashExport", "&Экспорт маршрутов на флеш диск...", 11, QKeySequence(Qt::CTRL | Qt::Key_E),
-        &TMainForm::tbFlashExportClick},
-       {"ExitProgram", "В&ыход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
-  // Enter and Delete act on the current route only while no cell is edited:
-  // an open cell editor takes them first (RouteCellDelegate). Insert copies
-  // the current route in the list itself.
-  addMenu(
-      "&Маршрут",
-      {{"AddRoute", "&Добавить", 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
-        &TMainForm::AddRouteClick},
-       {"CloneRoute", "&Копировать", 5, QKeySequence(Qt::CTRL | Qt::Key_D),
-        &TMainForm::CloneRouteClick},
-       {"EditRoute", "&Редактировать", 6, QKeySequence(Qt::Key_Return), &TMainForm::EditRouteClick},
-       {"DeleteRoute", "&Удалить", 7, QKeySequence(Qt::Key_Delete), &TMainForm::DeleteRouteClick}});
-  addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
-  // F10 opens the menu, as in most desktop programs.
-  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  connect(menuKey, &QShortcut::activated, this, [this] {
-    if (!menuBar()->actions().isEmpty())
-      menuBar()->setActiveAction(menuBar()->actions().constFirst());
-  });
+  // The list and its model read the project, which goes before the widgets do.
+  delete routeList_;
+  project_.SetRowObserver(nullptr);
 }
 
 void TMainForm::BuildRouteList() {
@@ -171,11 +66,11 @@ void TMainForm::BuildRouteList() {
   groupBox_->setObjectName(QStringLiteral("GroupBox1"));
   centralLayout->addWidget(groupBox_);
   auto* layout = new QVBoxLayout(groupBox_);
+  routeModel_ = new RouteListModel(project_, this);
+  project_.SetRowObserver(routeModel_);
   routeList_ = new RouteGrid(groupBox_);
   routeList_->setObjectName(QStringLiteral("RouteList"));
-  routeList_->setColumnCount(3);
-  routeList_->setHorizontalHeaderLabels(
-      {QStringLiteral("Номер"), QStringLiteral("Маршрут"), QStringLiteral("Остановок")});
+  routeList_->setModel(routeModel_);
   routeList_->horizontalHeader()->setObjectName(QStringLiteral("HeaderControl1"));
   routeList_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   routeList_->horizontalHeader()->setDefaultSectionSize(98);
@@ -194,27 +89,25 @@ void TMainForm::BuildRouteList() {
   connect(routeList_, &RouteGrid::InsertRequested, this, &TMainForm::CloneRouteClick);
   connect(routeList_, &RouteGrid::CellTextCommitted, this, &TMainForm::RouteListSetEditText);
   connect(routeList_, &RouteGrid::EditRequested, this, &TMainForm::EditRouteClick);
-  connect(routeList_, &QTableWidget::cellDoubleClicked, this, [this] { EditRouteClick(); });
-  connect(routeList_, &QTableWidget::currentCellChanged, this,
-          [this](int row) { project_.SetCurrentRow(row); });
+  connect(routeList_, &QAbstractItemView::doubleClicked, this, [this] { EditRouteClick(); });
+  connect(routeList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            // Rows shifting under an operation are not the user's choice.
+            if (!showingCurrentRow_)
+              project_.SetCurrentRow(current.row());
+          });
+  ShowCurrentRow();
 }
 
-void TMainForm::FillRouteList() {
-  const std::vector<RouteRow>& rows = project_.Rows();
-  const QSignalBlocker blocker(routeList_);
-  routeList_->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const RouteRow& row = rows[static_cast<std::size_t>(i)];
-    const std::string* texts[3] = {&row.Number, &row.Name, &row.Stations};
-    for (int column = 0; column < 3; ++column) {
-      auto* item = new QTableWidgetItem(ToQ(*texts[column]));
-      if (column == 2)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      routeList_->setItem(i, column, item);
-    }
-  }
-  const int column = std::max(routeList_->currentColumn(), 0);
-  routeList_->setCurrentCell(project_.CurrentRow(), column);
+void TMainForm::ShowCurrentRow() {
+  const QScopedValueRollback<bool> guard(showingCurrentRow_, true);
+  const int column = std::max(routeList_->currentIndex().column(), 0);
+  routeList_->setCurrentIndex(routeModel_->index(project_.CurrentRow(), column));
+}
+
+void TMainForm::AfterRouteCommand() {
+  ShowCurrentRow();
+  UpdateControls();
 }
 
 void TMainForm::UpdateControls() {
@@ -228,6 +121,8 @@ void TMainForm::UpdateControls() {
   tbFlashExport_->setEnabled(project_.HasProject());
   exportItem_->setEnabled(project_.HasProject());
   setWindowTitle(ToQ(project_.Caption()));
+  if (undoActions_)
+    undoActions_->Refresh();
 }
 
 void TMainForm::ShowError(const std::string& text) {
@@ -251,9 +146,7 @@ void TMainForm::FormShow() {
   const std::string& first = startFile_.empty() ? settings_.LastProject() : startFile_;
   if (!first.empty())
     project_.LoadProject(first);
-  project_.Modified = false;
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::ApplyGeometry() {
@@ -282,7 +175,7 @@ MainLayout TMainForm::CurrentLayout() const {
 }
 
 void TMainForm::FormDestroy() {
-  settings_.WriteAtEnd(CurrentLayout(), project_.ProjectFileName);
+  settings_.WriteAtEnd(CurrentLayout(), project_.FileName());
 }
 
 void TMainForm::StoreGeometrySetting(const std::string& key, const std::string& text) {
@@ -336,8 +229,7 @@ void TMainForm::NewProjectClick() {
   if (path.isEmpty())
     return;
   project_.CreateProject(PathFromQ(path));
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::OpenProjectClick() {
@@ -352,8 +244,7 @@ void TMainForm::OpenProjectClick() {
 
 void TMainForm::LoadProjectFile(const std::string& path) {
   project_.LoadProject(path);
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::HandOver(const std::string& path) {
@@ -402,7 +293,7 @@ void TMainForm::SaveAsProjectClick() {
   if (!project_.HasProject())
     return;
   FileDialogSpec request{QStringLiteral("Сохранить проект как..."), kProjectFilter,
-                         QStringLiteral("kxrtp"), PathToQ(project_.ProjectFileName)};
+                         QStringLiteral("kxrtp"), PathToQ(project_.FileName())};
   const QString path = prompts_.SaveFileName(this, request);
   if (path.isEmpty())
     return;
@@ -417,22 +308,40 @@ void TMainForm::ExitProgramClick() {
 void TMainForm::AddRouteClick() {
   CommitCellEdit();
   project_.AddNewRoute();
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::CloneRouteClick() {
   CommitCellEdit();
   project_.CopyRoute();
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::DeleteRouteClick() {
   CommitCellEdit();
   project_.RemoveRoute();
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
+}
+
+void TMainForm::MoveRouteUpClick() {
+  CommitCellEdit();
+  project_.MoveRoute(-1);
+  AfterRouteCommand();
+}
+
+void TMainForm::MoveRouteDownClick() {
+  CommitCellEdit();
+  project_.MoveRoute(1);
+  AfterRouteCommand();
+}
+
+void TMainForm::UndoStep(bool undo) {
+  CommitCellEdit();
+  if (undo)
+    project_.Undo();
+  else
+    project_.Redo();
+  AfterRouteCommand();
 }
 
 void TMainForm::EditRouteClick() {
@@ -457,8 +366,7 @@ void TMainForm::EditRouteClick() {
   if (editor.exec() != QDialog::Accepted)
     return;
   project_.ReplaceRoute(editor.Route());
-  FillRouteList();
-  UpdateControls();
+  AfterRouteCommand();
 }
 
 void TMainForm::SetFileEditForm(TFileEditForm* form) {
@@ -493,7 +401,7 @@ void TMainForm::tbFlashExportClick() {
   CommitCellEdit();
   if (!exportForm_ || !project_.HasProject())
     return;
-  exportForm_->PrepareExport(&*project_.WorkProject);
+  exportForm_->PrepareExport(&project_.Document());
   exportForm_->exec();
 }
 
@@ -503,6 +411,7 @@ void TMainForm::AboutClick() {
 }
 
 void TMainForm::RouteListSetEditText(int column, int row, const QString& text) {
+  // The list moves on by itself (Tab, a click on another cell): it keeps its row.
   project_.SetRouteText(column, row, FromQ(text));
   UpdateControls();
 }

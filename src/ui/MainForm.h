@@ -17,9 +17,11 @@ class QToolButton;
 namespace kx {
 
 class RouteGrid;
+class RouteListModel;
 class TExportForm;
 class TFileEditForm;
 class TGetPointForm;
+class UndoActions;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
@@ -64,9 +66,6 @@ public:
   // window is up (the route editor, an export, a question) the file waits.
   void HandOver(const std::string& path);
 
-  // Shows the project's route list in the grid.
-  void FillRouteList();
-
   // Handlers of the commands.
   void NewProjectClick();
   void OpenProjectClick();
@@ -77,6 +76,8 @@ public:
   void CloneRouteClick();
   void EditRouteClick();
   void DeleteRouteClick();
+  void MoveRouteUpClick();
+  void MoveRouteDownClick();
   void tbFlashExportClick();
   void AboutClick();
 
@@ -93,6 +94,10 @@ private:
   // Close prompt: true when the project may be dropped (saved or not).
   bool FormCloseQuery();
   void UpdateControls();
+  // After a command: the project's current row is the list's current row.
+  void ShowCurrentRow();
+  void AfterRouteCommand();
+  void UndoStep(bool undo);
   void CommitCellEdit();
   void RouteListSetEditText(int column, int row, const QString& text);
   void LoadProjectFile(const std::string& path);
@@ -120,7 +125,11 @@ private:
   // The stored width of the last header section, which fills the window.
   std::optional<int> lastSection_;
   QGroupBox* groupBox_ = nullptr;
+  RouteListModel* routeModel_ = nullptr;
   RouteGrid* routeList_ = nullptr;
+  UndoActions* undoActions_ = nullptr;
+  // Set while the window moves the list's current row itself.
+  bool showingCurrentRow_ = false;
 };
 
 } // namespace kx

@@ -59,7 +59,7 @@ bool IsEnter(const QKeyEvent* key) {
 
 } // namespace
 
-RouteGrid::RouteGrid(QWidget* parent) : EditableGrid(parent) {
+RouteGrid::RouteGrid(QWidget* parent) : EditableView(parent) {
   setItemDelegate(new RouteCellDelegate(this));
   // Tab leaves the list; the arrows move between its cells.
   setTabKeyNavigation(false);
@@ -71,7 +71,7 @@ void RouteGrid::keyPressEvent(QKeyEvent* event) {
     emit EditRequested();
     return;
   }
-  EditableGrid::keyPressEvent(event);
+  EditableView::keyPressEvent(event);
 }
 
 RouteCellDelegate::RouteCellDelegate(RouteGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -91,12 +91,12 @@ QWidget* RouteCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
   return edit;
 }
 
-void RouteCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+void RouteCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
                                      const QModelIndex& index) const {
+  // The window stores the text through the project, whose rows the model shows.
   const auto* edit = qobject_cast<QLineEdit*>(editor);
   if (edit && edit->text() != index.data(Qt::EditRole).toString())
     emit grid_->CellTextCommitted(index.column(), index.row(), edit->text());
-  QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 bool RouteCellDelegate::eventFilter(QObject* object, QEvent* event) {

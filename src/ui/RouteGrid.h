@@ -1,22 +1,23 @@
 #pragma once
 
-#include "ui/EditableGrid.h"
+#include "ui/EditableView.h"
 #include <QStyledItemDelegate>
 
 namespace kx {
 
-// The route list grid: Delete and Insert outside editing become requests,
+// The route list view: Delete and Insert outside editing become requests,
 // Enter outside editing asks for the route editor, and typing into the
-// number column goes through the route number filter.
-class RouteGrid : public EditableGrid {
+// number column goes through the route number filter. Its model only shows
+// the project: a committed cell is a request to store, not a write.
+class RouteGrid : public EditableView {
   Q_OBJECT
 
 public:
   explicit RouteGrid(QWidget* parent = nullptr);
 
 signals:
-  // A cell edit was committed with a text other than the cell's. Escape
-  // ends an edit without this: nothing of it is stored.
+  // A cell edit was committed with a text other than the one the model
+  // shows. Escape ends an edit without this: nothing of it is stored.
   void CellTextCommitted(int column, int row, const QString& text);
   void EditRequested();
 

@@ -72,13 +72,15 @@ struct StepCase {
   int row; // current before the step
   std::function<void(ProjectOperations&)> step;
   const char* description;
-  int rowAfter;     // the route acted on, after the step and after its redo
-  int rowUndone;    // after the undo
+  int rowAfter;                     // the route acted on, after the step and after its redo
+  int rowUndone;                    // after the undo
   std::vector<std::string> applied; // row events of the step
   std::vector<std::string> undone;  // row events of its undo
 };
 
-void PrintTo(const StepCase& c, std::ostream* out) { *out << c.label; }
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << c.label;
+}
 
 class ProjectStep : public ProjectHistoryTest, public ::testing::WithParamInterface<StepCase> {};
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 
 #include "FakePrompts.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
 #include "ui/GetPointForm.h"
@@ -122,10 +124,10 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     prompts.fileNames = {PathToQ(project)};
     Find<QToolButton>(&main, "tbCreateProject")->click();
     Find<QToolButton>(&main, "tbAdd")->click();
-    auto* routes = Find<QTableWidget>(&main, "RouteList");
-    TypeIntoCell(routes, 0, 1, QStringLiteral("Кольцо"));
-    TypeIntoCell(routes, 0, 0, QStringLiteral("7а"));
-    routes->setCurrentCell(0, 1);
+    auto* routes = test::Find<QTableView>(&main, "RouteList");
+    test::TypeIntoCell(routes, 0, 1, QStringLiteral("Кольцо"));
+    test::TypeIntoCell(routes, 0, 0, QStringLiteral("7а"));
+    routes->setCurrentIndex(routes->model()->index(0, 1));
 
     WhenModal([&](QWidget* editor) {
       auto* grid = Find<QTableWidget>(editor, "StationGrid");
@@ -170,7 +172,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     main.EditRouteClick();
     EXPECT_EQ(main.Project().Rows()[0].Stations, "3"); // two forward stations and one reverse
     Find<QToolButton>(&main, "tbSaveProject")->click();
-    EXPECT_FALSE(main.Project().Modified);
+    EXPECT_FALSE(main.Project().IsModified());
 
     // Reopened from the file, exported through the wizard.
     prompts.fileNames = {PathToQ(project)};

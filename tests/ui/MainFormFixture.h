@@ -4,27 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <memory>
 
 #include "FakePrompts.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "ui/MainForm.h"
 
 namespace kx::test {
-
-// Types text as key presses; QTest's own typing knows only ASCII keys.
-inline void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
 
 inline const char* const kTwoRoutes = "<Project><Route><Name>Центр</Name><NumRoute>7</NumRoute>"
                                       "<StationsForward><Station/><Station/></StationsForward>"
@@ -55,15 +44,15 @@ protected:
   }
 
   template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return test::Find<T>(form.get(), name);
   }
-  QTableWidget* Grid() { return Find<QTableWidget>("RouteList"); }
-  QString Cell(int row, int column) {
-    QTableWidgetItem* item = Grid()->item(row, column);
-    return item ? item->text() : QString();
-  }
+  QTableView* Grid() { return Find<QTableView>("RouteList"); }
+  QModelIndex Index(int row, int column) { return Grid()->model()->index(row, column); }
+  // What the list shows in a cell.
+  QString Cell(int row, int column) { return Index(row, column).data().toString(); }
+  int RowCount() { return Grid()->model()->rowCount(); }
+  int CurrentRow() { return Grid()->currentIndex().row(); }
+  void SetCurrent(int row, int column) { Grid()->setCurrentIndex(Index(row, column)); }
   bool Enabled(const char* button) { return Find<QToolButton>(button)->isEnabled(); }
   void Click(const char* button) { Find<QToolButton>(button)->click(); }
 };

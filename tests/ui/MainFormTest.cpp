@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QTableWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -42,21 +44,21 @@ TEST_F(MainFormTest, StartsWithoutSettingsOrProject) {
   EXPECT_FALSE(Enabled("tbFlashExport"));
   EXPECT_FALSE(Find<QAction>("FlashExport")->isEnabled());
   EXPECT_FALSE(Grid()->isEnabled());
-  EXPECT_EQ(Grid()->rowCount(), 1);
+  EXPECT_EQ(RowCount(), 1);
   EXPECT_EQ(Find<QToolButton>("tbAdd")->toolTip(), QStringLiteral("Добавить новый маршрут"));
   EXPECT_EQ(Grid()->horizontalHeader()->objectName(), QStringLiteral("HeaderControl1"));
   EXPECT_TRUE(prompts.messages.empty());
   // Route commands without a project do nothing.
   Click("tbAdd");
   Click("tbDelete");
-  EXPECT_EQ(Grid()->rowCount(), 1);
+  EXPECT_EQ(RowCount(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "gCache"));
 }
 
 TEST_F(MainFormTest, ReopensTheLastProjectAndListsItsRoutes) {
   StartWithProject();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("p.kxrtp - Редактор маршрутов"));
-  ASSERT_EQ(Grid()->rowCount(), 2);
+  ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Cell(0, 0), QStringLiteral("7"));
   EXPECT_EQ(Cell(0, 1), QStringLiteral("Центр"));
   EXPECT_EQ(Cell(0, 2), QStringLiteral("3"));
@@ -65,7 +67,7 @@ TEST_F(MainFormTest, ReopensTheLastProjectAndListsItsRoutes) {
   EXPECT_TRUE(Grid()->isEnabled());
   EXPECT_FALSE(Enabled("tbSaveProject"));
   EXPECT_TRUE(Enabled("tbSaveAsProject"));
-  EXPECT_FALSE(form->Project().Modified);
+  EXPECT_FALSE(form->Project().IsModified());
 }
 
 TEST_F(MainFormTest, MissingLastProjectIsReportedAndKept) {
@@ -83,7 +85,7 @@ TEST_F(MainFormTest, MissingLastProjectIsReportedAndKept) {
 TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredOnCommit) {
   StartWithProject();
   Grid()->setFocus();
-  Grid()->setCurrentCell(0, 0);
+  SetCurrent(0, 0);
   QTest::keyClick(Grid(), Qt::Key_F2);
   auto* editor = Grid()->findChild<QLineEdit*>(QStringLiteral("RouteNumberEditor"));
   ASSERT_NE(editor, nullptr);
@@ -91,16 +93,16 @@ TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredOnCommit) {
   QTest::keyClick(editor, Qt::Key_Backspace);
   TypeText(editor, QStringLiteral("a1.-234аб"));
   EXPECT_EQ(editor->text(), QStringLiteral("123а"));
-  EXPECT_FALSE(form->Project().Modified); // nothing is stored before the edit is committed
+  EXPECT_FALSE(form->Project().IsModified()); // nothing is stored before the edit is committed
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents(); // the editor commits through a queued call
   EXPECT_EQ(Cell(0, 0), QStringLiteral("123а"));
   EXPECT_EQ(ChildText(form->Project().CurrentRoute(), "NumRoute"), "123а");
   EXPECT_TRUE(Enabled("tbSaveProject"));
-  EXPECT_TRUE(form->Project().Modified);
+  EXPECT_TRUE(form->Project().IsModified());
 
   // The name cell takes anything; the count cell cannot be edited.
-  Grid()->setCurrentCell(1, 1);
+  SetCurrent(1, 1);
   QTest::keyClick(Grid(), Qt::Key_F2);
   auto* nameEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   ASSERT_NE(nameEditor, nullptr);
@@ -108,32 +110,138 @@ TEST_F(MainFormTest, TypingIntoTheNumberCellIsFilteredAndStoredOnCommit) {
   QTest::keyClick(nameEditor, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(form->Project().Rows()[1].Name, "Кольцо-2.");
-  EXPECT_FALSE(Grid()->item(0, 2)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(Index(0, 2).flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(MainFormTest, DeleteAndInsertKeysOutsideEditing) {
   StartWithProject();
   Grid()->setFocus();
-  Grid()->setCurrentCell(0, 1);
+  SetCurrent(0, 1);
   QTest::keyClick(Grid(), Qt::Key_Insert);
-  ASSERT_EQ(Grid()->rowCount(), 3);
+  ASSERT_EQ(RowCount(), 3);
   EXPECT_EQ(Cell(2, 1), QStringLiteral("Копия Центр"));
-  EXPECT_EQ(Grid()->currentRow(), 2); // the copy
-  Grid()->setCurrentCell(1, 1);
+  EXPECT_EQ(CurrentRow(), 2); // the copy
+  SetCurrent(1, 1);
   // Delete from the numeric keypad, with the text X11 gives it.
   QKeyEvent keypadDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::KeypadModifier,
                          QStringLiteral("\x7f"));
   QApplication::sendEvent(Grid(), &keypadDelete);
-  ASSERT_EQ(Grid()->rowCount(), 2);
+  ASSERT_EQ(RowCount(), 2);
   EXPECT_EQ(Cell(1, 1), QStringLiteral("Копия Центр"));
-  EXPECT_EQ(Grid()->currentRow(), 1); // the row after the deleted one
+  EXPECT_EQ(CurrentRow(), 1); // the row after the deleted one
   EXPECT_TRUE(Enabled("tbSaveProject"));
+}
+
+TEST_F(MainFormTest, EditMenuUndoesAndRedoesTheRouteCommands) {
+  StartWithProject();
+  auto* undo = Find<QAction>("EditUndo");
+  auto* redo = Find<QAction>("EditRedo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(undo->text(), QStringLiteral("Отменить"));
+
+  SetCurrent(1, 1);
+  Click("tbClone"); // a copy of the nameless route 8, as row 2
+  SetCurrent(0, 1);
+  Click("tbDelete");
+  ASSERT_EQ(RowCount(), 2);
+  EXPECT_EQ(undo->text(), QStringLiteral("Отменить Удаление маршрута 7"));
+
+  undo->trigger();
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("Центр"));
+  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_EQ(redo->text(), QStringLiteral("Повторить Удаление маршрута 7"));
+  EXPECT_EQ(undo->text(), QStringLiteral("Отменить Копирование маршрута 8"));
+  undo->trigger();
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(CurrentRow(), 1);
+  // Back at the state of the file: nothing to save, nothing to ask.
+  EXPECT_FALSE(Enabled("tbSaveProject"));
+  EXPECT_FALSE(Find<QAction>("SaveProject")->isEnabled());
+  EXPECT_FALSE(form->Project().IsModified());
+  EXPECT_FALSE(undo->isEnabled());
+
+  redo->trigger();
+  redo->trigger();
+  EXPECT_EQ(RowCount(), 2);
+  EXPECT_EQ(Cell(0, 1), QString());
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("Копия "));
+  EXPECT_TRUE(Enabled("tbSaveProject"));
+  EXPECT_FALSE(redo->isEnabled());
+}
+
+// Opens the route editor on the current route, makes it a ring route with a
+// valid zone for its first station and saves.
+void SaveRouteEditorAsRing(TMainForm& form) {
+  QTimer::singleShot(0, [] {
+    QWidget* editor = QApplication::activeModalWidget();
+    ASSERT_NE(editor, nullptr);
+    test::Find<QLineEdit>(editor, "edRadiusFwd")->setText(QStringLiteral("40"));
+    test::Find<QRadioButton>(editor, "rbRingRoute")->click();
+    test::Find<QPushButton>(editor, "btnOk")->click();
+    if (QApplication::activeModalWidget() == editor)
+      editor->close(); // refused: the test fails below, it must not hang
+  });
+  form.EditRouteClick();
+}
+
+TEST_F(MainFormTest, RouteEditorSaveIsOneStepThatUndoRestores) {
+  StartWithProject();
+  const std::string before = SerializeDocument(form->Project().Document());
+  SetCurrent(0, 1);
+  SaveRouteEditorAsRing(*form);
+  ASSERT_EQ(ChildText(form->Project().CurrentRoute(), "Type"), "2");
+  const std::string after = SerializeDocument(form->Project().Document());
+  auto* undo = Find<QAction>("EditUndo");
+  EXPECT_EQ(undo->text(), QStringLiteral("Отменить Изменение маршрута 7"));
+  undo->trigger();
+  EXPECT_EQ(SerializeDocument(form->Project().Document()), before);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("Центр"));
+  EXPECT_FALSE(Enabled("tbSaveProject"));
+  Find<QAction>("EditRedo")->trigger();
+  EXPECT_EQ(SerializeDocument(form->Project().Document()), after);
+}
+
+TEST_F(MainFormTest, OneCommandChangesItsRowsWithoutResettingTheList) {
+  StartWithProject();
+  QApplication::setActiveWindow(form.get()); // cell editors take the focus
+  QAbstractItemModel* model = Grid()->model();
+  QStringList changes;
+  QObject::connect(model, &QAbstractItemModel::modelReset,
+                   [&] { changes << QStringLiteral("reset"); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first) {
+    changes << QStringLiteral("inserted %1").arg(first);
+  });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first) {
+    changes << QStringLiteral("removed %1").arg(first);
+  });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from) {
+    changes << QStringLiteral("changed %1").arg(from.row());
+  });
+
+  SetCurrent(0, 1);
+  Click("tbAdd");
+  SetCurrent(1, 1);
+  Click("tbDelete");
+  EXPECT_EQ(test::TypeIntoCell(Grid(), 0, 0, QStringLiteral("5")), QStringLiteral("5"));
+  SaveRouteEditorAsRing(*form);
+  EXPECT_EQ(changes, (QStringList{QStringLiteral("inserted 2"), QStringLiteral("removed 1"),
+                                  QStringLiteral("changed 0"), QStringLiteral("changed 0")}));
+  // The list shows the project's rows, whatever was typed into the cells.
+  for (int row = 0; row < RowCount(); ++row)
+    EXPECT_EQ(Cell(row, 1), ToQ(form->Project().Rows()[static_cast<std::size_t>(row)].Name));
+  EXPECT_EQ(Cell(0, 0), QStringLiteral("5"));
+  // Another project is the one reset.
+  Click("tbSaveProject");
+  prompts.fileNames = {PathToQ(form->Project().FileName())};
+  Click("tbOpenProject");
+  EXPECT_EQ(changes.back(), QStringLiteral("reset"));
 }
 
 TEST_F(MainFormTest, EditingANamelessRouteIsRefused) {
   StartWithProject();
-  Grid()->setCurrentCell(1, 0);
-  const QRect cell = Grid()->visualItemRect(Grid()->item(1, 0));
+  SetCurrent(1, 0);
+  const QRect cell = Grid()->visualRect(Index(1, 0));
   // A real double click: a click, then the second press as a double click.
   QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
@@ -158,7 +266,7 @@ TEST_F(MainFormTest, ClosePromptSavesKeepsOrDrops) {
   prompts.answers = {Answer::Yes};
   EXPECT_TRUE(form->close());
   EXPECT_NE(ReadFileBytes(path), before);
-  EXPECT_FALSE(form->Project().Modified);
+  EXPECT_FALSE(form->Project().IsModified());
 
   // Nothing changed: no question.
   const std::size_t asked = prompts.questions.size();
@@ -176,7 +284,7 @@ TEST_F(MainFormTest, OpeningAnotherProjectAsksAboutUnsavedChanges) {
   Click("tbOpenProject"); // asked first: Cancel stops before any dialog
   EXPECT_EQ(prompts.questions.size(), 1u);
   EXPECT_TRUE(prompts.dialogs.empty());
-  EXPECT_EQ(Grid()->rowCount(), 3); // still the first project
+  EXPECT_EQ(RowCount(), 3); // still the first project
 
   prompts.fileNames = {PathToQ(other)};
   prompts.answers = {Answer::No};
@@ -203,7 +311,7 @@ TEST_F(MainFormTest, NewProjectIsCreatedWhereTheUserSays) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("new.kxrtp - Редактор маршрутов"));
   Click("tbAdd");
   Click("tbAdd");
-  EXPECT_EQ(Grid()->rowCount(), 2);
+  EXPECT_EQ(RowCount(), 2);
   EXPECT_EQ(Cell(1, 1), QStringLiteral("Маршрут без имени"));
   EXPECT_EQ(Cell(1, 2), QStringLiteral("2"));
 }
@@ -217,7 +325,7 @@ TEST_F(MainFormTest, FailedSaveIsShownAndKeepsTheChanges) {
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
   EXPECT_TRUE(Enabled("tbSaveProject"));
-  EXPECT_TRUE(form->Project().Modified);
+  EXPECT_TRUE(form->Project().IsModified());
   // The close prompt's Yes with a failing save keeps the window open.
   prompts.answers = {Answer::Yes};
   EXPECT_FALSE(form->close());
@@ -286,7 +394,7 @@ TEST_F(MainFormTest, HandedFileIsOpenedAsOpenDoesAfterItsDialog) {
   form->HandOver(other);
   EXPECT_EQ(prompts.questions,
             std::vector<QString>{QStringLiteral("Проект не сохранен. Сохранить изменения?")});
-  EXPECT_EQ(Grid()->rowCount(), 3); // kept
+  EXPECT_EQ(RowCount(), 3); // kept
   EXPECT_TRUE(prompts.dialogs.empty());
 
   prompts.answers = {Answer::No};

@@ -33,7 +33,7 @@ protected:
   QLineEdit* EditCell(int column) {
     Settle();
     Grid()->setFocus();
-    Grid()->setCurrentCell(0, column);
+    SetCurrent(0, column);
     QTest::keyClick(Grid(), Qt::Key_F2);
     auto* editor = Grid()->findChild<QLineEdit*>();
     if (!editor)
@@ -85,7 +85,7 @@ TEST_F(RouteListKeys, EscapeInACellLeavesTheProjectAsItWas) {
   EXPECT_FALSE(Editing());
   EXPECT_EQ(Cell(0, 0), QStringLiteral("7"));
 
-  EXPECT_FALSE(form->Project().Modified);
+  EXPECT_FALSE(form->Project().IsModified());
   EXPECT_FALSE(Enabled("tbSaveProject"));
   form->SaveProjectClick(); // whatever saves the project next
   EXPECT_EQ(ReadFileBytes(path), before);
@@ -180,26 +180,59 @@ TEST_F(RouteListKeys, KeyboardReachesEveryRouteCommand) {
   QStringList menus;
   for (QAction* menu : form->menuBar()->actions())
     menus << menu->text();
-  EXPECT_EQ(menus, (QStringList{QStringLiteral("&Проект"), QStringLiteral("&Маршрут"),
-                                QStringLiteral("&Справка")}));
+  EXPECT_EQ(menus, (QStringList{QStringLiteral("&Проект"), QStringLiteral("&Правка"),
+                                QStringLiteral("&Маршрут"), QStringLiteral("&Справка")}));
 
   Activate();
   Grid()->setFocus();
-  Grid()->setCurrentCell(0, 1);
+  SetCurrent(0, 1);
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-  ASSERT_EQ(Grid()->rowCount(), 3);
-  EXPECT_EQ(Grid()->currentRow(), 2);
-  Grid()->setCurrentCell(0, 1);
+  ASSERT_EQ(RowCount(), 3);
+  EXPECT_EQ(CurrentRow(), 2);
+  SetCurrent(0, 1);
   QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
-  ASSERT_EQ(Grid()->rowCount(), 4);
+  ASSERT_EQ(RowCount(), 4);
   EXPECT_EQ(Cell(3, 1), QStringLiteral("Копия Центр"));
+  // The copy goes up the list and down again, and stays the current route.
+  QTest::keyClick(form.get(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(2, 1), QStringLiteral("Копия Центр"));
+  EXPECT_EQ(CurrentRow(), 2);
+  QTest::keyClick(form.get(), Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(3, 1), QStringLiteral("Копия Центр"));
+  EXPECT_EQ(CurrentRow(), 3);
 
   // Enter on a route opens the route editor, as a double click does.
-  Grid()->setCurrentCell(0, 1);
+  SetCurrent(0, 1);
   QString caption;
   CancelNextModal(caption);
   SendKey(Grid(), Qt::Key_Return);
   EXPECT_EQ(caption, QStringLiteral("Центр - Редактирование маршрута"));
+}
+
+TEST_F(RouteListKeys, UndoAndRedoKeysReachTheWindowFromTheList) {
+  StartWithProject();
+  Activate();
+  EXPECT_EQ(test::TypeIntoCell(Grid(), 1, 1, QStringLiteral("Новое")), QStringLiteral("Новое"));
+  ASSERT_EQ(form->Project().Rows()[1].Name, "Новое");
+  SetCurrent(0, 0);
+  QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->Project().Rows()[1].Name, "");
+  EXPECT_EQ(CurrentRow(), 1); // the route acted on
+  EXPECT_FALSE(Enabled("tbSaveProject"));
+  QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("Новое"));
+  QTest::keyClick(Grid(), Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(Grid(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(form->Project().Rows()[1].Name, "Новое");
+  EXPECT_TRUE(Enabled("tbSaveProject"));
+
+  // Inside an open cell editor the keys belong to its text.
+  QLineEdit* name = EditCell(1);
+  name->end(false);
+  TypeText(name, QStringLiteral("х"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), QStringLiteral("Центр"));
+  EXPECT_EQ(form->Project().Rows()[1].Name, "Новое");
 }
 
 TEST_F(RouteListKeys, AFailedOpenLeavesTheKeptProjectUsable) {
@@ -210,7 +243,7 @@ TEST_F(RouteListKeys, AFailedOpenLeavesTheKeptProjectUsable) {
   for (const char* name : {"tbAdd", "tbClone", "tbEdit", "tbDelete", "tbFlashExport"})
     EXPECT_TRUE(Enabled(name)) << name;
   Click("tbAdd");
-  EXPECT_EQ(Grid()->rowCount(), 3);
+  EXPECT_EQ(RowCount(), 3);
 }
 
 TEST_F(RouteListKeys, AHugeStoredLayoutIsFittedToTheScreen) {

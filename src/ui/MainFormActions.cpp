@@ -1,0 +1,126 @@
+// The main window's tool bar and menus: which control calls which handler.
+#include "ui/MainForm.h"
+
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "ui/ToolImages.h"
+#include "ui/UndoActions.h"
+
+namespace kx {
+
+void TMainForm::BuildActions() {
+  toolBar_ = addToolBar(QStringLiteral("ToolBar1"));
+  toolBar_->setObjectName(QStringLiteral("ToolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(32, 32));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+  struct Button {
+    const char* name;
+    const char* hint;
+    int image;
+    void (TMainForm::*handler)();
+  };
+  const Button buttons[] = {
+      {"tbCreateProject", "Создать новый проект", 0, &TMainForm::NewProjectClick},
+      {"tbOpenProject", "Открыть проект", 1, &TMainForm::OpenProjectClick},
+      {"tbSaveProject", "Сохранить проект", 2, &TMainForm::SaveProjectClick},
+      {"tbSaveAsProject", "Сохранить проект как...", 3, &TMainForm::SaveAsProjectClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbAdd", "Добавить новый маршрут", 4, &TMainForm::AddRouteClick},
+      {"tbClone", "Копировать выделенный маршрут", 5, &TMainForm::CloneRouteClick},
+      {"tbEdit", "Редактировать выделенный маршрут", 6, &TMainForm::EditRouteClick},
+      {"tbDelete", "Удалить выделенный маршрут", 7, &TMainForm::DeleteRouteClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbFlashExport", "Экспорт маршрутов на флеш диск", 11, &TMainForm::tbFlashExportClick},
+      {nullptr, nullptr, 0, nullptr},
+      {"tbAbout", "О программе", 8, &TMainForm::AboutClick},
+  };
+  int routeButton = 0;
+  for (const Button& b : buttons) {
+    if (!b.name) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = toolBar_->addAction(ToolImage(b.image), QString::fromUtf8(b.hint));
+    action->setToolTip(QString::fromUtf8(b.hint));
+    connect(action, &QAction::triggered, this, b.handler);
+    auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
+    button->setObjectName(QString::fromLatin1(b.name));
+    const std::string_view name = b.name;
+    if (name == "tbSaveProject")
+      tbSaveProject_ = button;
+    else if (name == "tbSaveAsProject")
+      tbSaveAsProject_ = button;
+    else if (name == "tbAdd" || name == "tbClone" || name == "tbEdit" || name == "tbDelete")
+      routeButtons_[routeButton++] = button;
+    else if (name == "tbFlashExport")
+      tbFlashExport_ = button;
+  }
+
+  struct Item {
+    const char* name;
+    const char* caption; // with its accelerator
+    int image;
+    QKeySequence shortcut;
+    void (TMainForm::*handler)();
+  };
+  auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+    for (const Item& item : items) {
+      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      action->setObjectName(QString::fromLatin1(item.name));
+      if (item.image >= 0)
+        action->setIcon(ToolImage(item.image));
+      action->setShortcut(item.shortcut);
+      connect(action, &QAction::triggered, this, item.handler);
+      const std::string_view name = item.name;
+      if (name == "SaveProject")
+        saveProjectItem_ = action;
+      else if (name == "FlashExport")
+        exportItem_ = action;
+    }
+  };
+  menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+  undoActions_ = new UndoActions(project_.History(), this, [this](bool undo) { UndoStep(undo); });
+  addMenu(
+      "&Проект",
+      {{"NewProject", "&Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
+       {"OpenProject", "&Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O),
+        &TMainForm::OpenProjectClick},
+       {"SaveProject", "&Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S),
+        &TMainForm::SaveProjectClick},
+       {"SaveAsProject", "Сохранить &как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+        &TMainForm::SaveAsProjectClick},
+       {"FlashExport", "&Экспорт маршрутов на флеш диск...", 11, QKeySequence(Qt::CTRL | Qt::Key_E),
+        &TMainForm::tbFlashExportClick},
+       {"ExitProgram", "В&ыход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
+  menuBar()->addMenu(undoActions_->BuildMenu(this));
+  // Enter and Delete act on the current route only while no cell is edited:
+  // an open cell editor takes them first (RouteCellDelegate). Insert copies
+  // the current route in the list itself.
+  addMenu(
+      "&Маршрут",
+      {{"AddRoute", "&Добавить", 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+        &TMainForm::AddRouteClick},
+       {"CloneRoute", "&Копировать", 5, QKeySequence(Qt::CTRL | Qt::Key_D),
+        &TMainForm::CloneRouteClick},
+       {"EditRoute", "&Редактировать", 6, QKeySequence(Qt::Key_Return), &TMainForm::EditRouteClick},
+       {"DeleteRoute", "&Удалить", 7, QKeySequence(Qt::Key_Delete), &TMainForm::DeleteRouteClick},
+       {"MoveRouteUp", "Переместить маршрут &вверх", -1,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &TMainForm::MoveRouteUpClick},
+       {"MoveRouteDown", "Переместить маршрут в&низ", -1,
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TMainForm::MoveRouteDownClick}});
+  addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
+  // F10 opens the menu, as in most desktop programs.
+  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(menuKey, &QShortcut::activated, this, [this] {
+    if (!menuBar()->actions().isEmpty())
+      menuBar()->setActiveAction(menuBar()->actions().constFirst());
+  });
+}
+
+} // namespace kx
