@@ -273,7 +273,7 @@ int HistoryMemory(const char* path) {
   std::size_t largest = 0;
   std::size_t largestBytes = 0;
   for (std::size_t i = 0; i + 1 < project.Rows().size(); ++i) {
-    const std::size_t bytes = kx::SerializedBytes(kx::ElementAt(project.Root(), i));
+    const std::size_t bytes = kx::RouteMemoryBytes(kx::ElementAt(project.Root(), i));
     if (bytes > largestBytes) {
       largest = i;
       largestBytes = bytes;
@@ -290,7 +290,8 @@ int HistoryMemory(const char* path) {
   }
   malloc_trim(0);
   const long after = ResidentKiB();
-  std::printf("history of 200 replacements by a %.1f KiB route: %zu steps kept, Bytes() %.1f MiB, "
+  std::printf("history of 200 replacements by a route of %.1f KiB in memory: %zu steps kept, "
+              "Bytes() %.1f MiB, "
               "resident size grew %.1f MiB\n",
               static_cast<double>(largestBytes) / 1024.0, project.History().UndoCount(),
               static_cast<double>(project.History().Bytes()) / (1024.0 * 1024.0),

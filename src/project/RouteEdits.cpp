@@ -1,6 +1,8 @@
 #include "project/RouteEdits.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "project/ProjectDocument.h"
 #include "project/RouteTable.h"
@@ -9,12 +11,14 @@ namespace kx {
 
 namespace {
 
-// Counts what a save would write, without keeping it.
-class CountingWriter : public pugi::xml_writer {
-public:
-  std::size_t bytes = 0;
-  void write(const void*, size_t size) override { bytes += size; }
-};
+// What pugixml spends on one node or attribute besides its texts: the
+// structure with its links, and the allocator's page share.
+constexpr std::size_t kNodeBytes = 72;
+constexpr std::size_t kAttributeBytes = 48;
+
+std::size_t TextBytes(const char* text) {
+  return std::strlen(text) + 1;
+}
 
 } // namespace
 
@@ -27,10 +31,19 @@ std::string RouteTitle(pugi::xml_node route) {
   return title;
 }
 
-std::size_t SerializedBytes(pugi::xml_node route) {
-  CountingWriter writer;
-  route.print(writer, "    ");
-  return writer.bytes;
+std::size_t RouteMemoryBytes(pugi::xml_node route) {
+  std::size_t bytes = 0;
+  std::vector<pugi::xml_node> pending{route};
+  while (!pending.empty()) {
+    pugi::xml_node node = pending.back();
+    pending.pop_back();
+    bytes += kNodeBytes + TextBytes(node.name()) + TextBytes(node.value());
+    for (pugi::xml_attribute attribute : node.attributes())
+      bytes += kAttributeBytes + TextBytes(attribute.name()) + TextBytes(attribute.value());
+    for (pugi::xml_node child : node.children())
+      pending.push_back(child);
+  }
+  return bytes;
 }
 
 void HeldRoute::Hold(pugi::xml_node route) {
@@ -64,14 +77,14 @@ std::unique_ptr<Edit> HeldRouteEdit::Insert(RouteTable& table, std::size_t index
                                             std::string description) {
   auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Insert, std::move(description));
   edit->held_ = HeldRoute(std::move(route));
-  edit->bytes_ += SerializedBytes(edit->held_.Route());
+  edit->bytes_ += RouteMemoryBytes(edit->held_.Route());
   return edit;
 }
 
 std::unique_ptr<Edit> HeldRouteEdit::Remove(RouteTable& table, std::size_t index) {
   auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Remove,
                                               "Удаление " + RouteTitle(table.Route(index)));
-  edit->bytes_ += SerializedBytes(table.Route(index));
+  edit->bytes_ += RouteMemoryBytes(table.Route(index));
   return edit;
 }
 
@@ -81,7 +94,7 @@ std::unique_ptr<Edit> HeldRouteEdit::Replace(RouteTable& table, std::size_t inde
                                               "Изменение " + RouteTitle(table.Route(index)));
   edit->held_.Hold(replacement);
   // It holds the one of the two routes that is not in the project.
-  edit->bytes_ += std::max(SerializedBytes(table.Route(index)), SerializedBytes(replacement));
+  edit->bytes_ += std::max(RouteMemoryBytes(table.Route(index)), RouteMemoryBytes(replacement));
   return edit;
 }
 

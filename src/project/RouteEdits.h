@@ -56,8 +56,9 @@ private:
   std::unique_ptr<pugi::xml_document> document_ = std::make_unique<pugi::xml_document>();
 };
 
-// Bytes of the route as a file would hold it: the history's measure of an edit.
-std::size_t SerializedBytes(pugi::xml_node route);
+// The memory a copy of the route takes as a document of its own (several
+// times its text in a file): the history's measure of an edit.
+std::size_t RouteMemoryBytes(pugi::xml_node route);
 
 // A step that moves one whole route: in (adding, copying), out (deleting), or
 // in place of another (the route editor's Save).

@@ -226,17 +226,19 @@ TEST_F(ProjectHistoryTest, LoadingAProjectClearsTheHistory) {
   EXPECT_FALSE(project.History().CanUndo());
 }
 
-TEST_F(ProjectHistoryTest, AStepWeighsTheRouteItHolds) {
+TEST_F(ProjectHistoryTest, AStepWeighsTheRouteItHoldsAndOnlyThat) {
   std::string stations;
   for (int i = 0; i < 200; ++i)
-    stations += "<Station><Name>Остановка " + std::to_string(i) + "</Name></Station>";
-  Open("<Route><Name>A</Name><StationsForward>" + stations +
-       "</StationsForward><StationsReverse/></Route><Route><Name>B</Name></Route>");
-  const std::size_t route = SerializedBytes(project.CurrentRoute());
-  ASSERT_GT(route, 200u * 30);
+    stations += "<Station><Name>Остановка " + std::to_string(i) + "</Name><Coordinate><Radius>30" +
+                "</Radius></Coordinate></Station>";
+  const std::string route = "<StationsForward>" + stations + "</StationsForward><StationsReverse/>";
+  // Two routes of the same size: a step holding the project would weigh both.
+  Open("<Route><Name>A</Name>" + route + "</Route><Route><Name>B</Name>" + route + "</Route>");
+  const std::size_t text = test::PrintRaw(project.CurrentRoute()).size();
   project.RemoveRoute();
-  EXPECT_GE(project.History().Bytes(), route);
-  EXPECT_LT(project.History().Bytes(), route * 2);
+  // A parsed route takes several times its text; the history must count that.
+  EXPECT_GE(project.History().Bytes(), 2 * text);
+  EXPECT_LE(project.History().Bytes(), 7 * text);
   // A name typed into the list weighs little: the route is not copied.
   const std::size_t removal = project.History().Bytes();
   project.SetRouteText(1, 0, "C");
