@@ -66,26 +66,31 @@ std::string ProgramDirFor(const std::string& project) {
   return dir;
 }
 
-// One command on the 5,000-route list, through the window, until the view has
-// painted it; the command is undone outside the timing. Argument: 0 add,
+// One command on the 5,000-route list acting on a row in view, through the
+// window; the command is undone outside the timing. First argument: 0 add,
 // 1 delete, 2 a typed name, 3 move up, 4 replace (a route editor's Save).
+// Second argument: 0 the model and the view bring themselves up to date,
+// 1 and the view has painted it as well.
 void BM_RouteGridAfterEdit5000(benchmark::State& state) {
   SilentPrompts prompts;
   kx::TMainForm form(ProgramDirFor(TheFiles().manyRoutes), prompts);
   form.show();
   QApplication::processEvents();
   kx::ProjectOperations& project = form.Project();
+  // A project already changed: Save stays enabled through the case, so only
+  // the list is repainted, as after any edit but the first.
+  project.SetRouteText(1, 0, "Изменённый");
+  auto* view = form.findChild<QTableView*>(QStringLiteral("RouteList"));
   constexpr int kRow = 2500;
-  project.SetCurrentRow(kRow);
+  view->setCurrentIndex(view->model()->index(kRow, 1));
+  QApplication::processEvents();
   pugi::xml_document edited;
   edited.append_copy(project.CurrentRoute());
+  kx::SetElementText(kx::ObtainChild(edited.document_element(), "Name"), "Изменённый");
+  const bool paint = state.range(1) != 0;
   int resets = 0;
-  auto* model = form.findChild<QTableView*>(QStringLiteral("RouteList"))->model();
-  QObject::connect(model, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+  QObject::connect(view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
   for (auto _ : state) {
-    state.PauseTiming();
-    project.SetCurrentRow(kRow);
-    state.ResumeTiming();
     switch (state.range(0)) {
     case 0:
       form.AddRouteClick();
@@ -103,9 +108,11 @@ void BM_RouteGridAfterEdit5000(benchmark::State& state) {
       project.ReplaceRoute(edited.document_element());
       break;
     }
-    QApplication::processEvents();
+    if (paint)
+      QApplication::processEvents();
     state.PauseTiming();
     project.Undo();
+    view->setCurrentIndex(view->model()->index(kRow, 1));
     QApplication::processEvents();
     state.ResumeTiming();
   }
@@ -210,7 +217,9 @@ void BM_StationGridMove(benchmark::State& state) {
   state.counters["row"] = row;
 }
 
-BENCHMARK(BM_RouteGridAfterEdit5000)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RouteGridAfterEdit5000)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadProjectOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_OpenRouteEditor500)->Unit(benchmark::kMillisecond);
