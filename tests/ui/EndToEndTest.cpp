@@ -22,6 +22,7 @@
 
 #include "FakePrompts.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
 #include "ui/GetPointForm.h"
@@ -128,8 +129,15 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     routes->setCurrentCell(0, 1);
 
     WhenModal([&](QWidget* editor) {
-      auto* grid = Find<QTableWidget>(editor, "StationGrid");
-      TypeIntoCell(grid, 0, 1, QStringLiteral("Вокзал"));
+      auto* grid = Find<QAbstractItemView>(editor, "StationGrid");
+      // The cell editor takes the keys only in the active window, which the
+      // announcement dialog has been in between.
+      const auto typeName = [&](int row, const QString& name) {
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        test::TypeIntoCell(grid, row, 1, name);
+      };
+      typeName(0, QStringLiteral("Вокзал"));
       Find<QLineEdit>(editor, "edLatFwd")->setText(QStringLiteral("55° 12,345’"));
       Find<QLineEdit>(editor, "edLonFwd")->setText(QStringLiteral(" 37° 30,  5’"));
       Find<QLineEdit>(editor, "edRadiusFwd")->setText(QStringLiteral("40"));
@@ -148,7 +156,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
 
       // A second station, its zone picked from the KML file.
       Find<QToolButton>(editor, "tbAddStation")->click();
-      TypeIntoCell(grid, 1, 1, QStringLiteral("Рынок"));
+      typeName(1, QStringLiteral("Рынок"));
       pages->setCurrentIndex(1);
       prompts.fileNames = {PathToQ(kml)};
       WhenModal([](QWidget* pickerWindow) {
