@@ -1,5 +1,6 @@
 #include "project/RouteEdits.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -107,7 +108,7 @@ private:
 class SetStation : public StationEdit {
 public:
   SetStation(RouteLists& lists, Direction dir, int row, StationValues after)
-      : StationEdit(lists, dir), row_(row), before_(StationValues::Of(lists.StationAt(dir, row))),
+      : StationEdit(lists, dir), row_(row), before_(StationValues(lists.StationAt(dir, row))),
         after_(std::move(after)) {}
   void Apply() override {
     lists_.SetValues(dir_, row_, after_);
@@ -248,56 +249,42 @@ private:
   std::vector<Change> changes_;
 };
 
-class DeleteFile : public FileEdit {
+// Deleting (no `to`) or moving one announcement; the station announcements
+// timed from a shared one follow it.
+class ShiftFile : public FileEdit {
 public:
-  DeleteFile(RouteLists& lists, const FileListRef& list, int row, int* cleared)
-      : FileEdit(lists, list), row_(row) {
-    const int lost = list.Shared ? references_.Find(lists, SharedListEdit::Deleted(row)) : 0;
+  ShiftFile(RouteLists& lists, const FileListRef& list, int row, std::optional<int> to,
+            int* cleared)
+      : FileEdit(lists, list), row_(row), to_(to) {
+    const SharedListEdit edit = to ? SharedListEdit::Moved(row, *to) : SharedListEdit::Deleted(row);
+    const int lost = list.Shared ? references_.Find(lists, edit) : 0;
     if (cleared)
       *cleared = lost;
   }
   void Apply() override {
-    file_ = lists_.TakeFile(list_, row_);
+    if (to_)
+      lists_.MoveFile(list_, row_, *to_);
+    else
+      file_ = lists_.TakeFile(list_, row_);
     references_.Set(lists_, true);
     const int count = static_cast<int>(lists_.Files(list_)->size());
-    Touch(row_ < count ? row_ : count - 1);
+    Touch(to_ ? *to_ : (row_ < count ? row_ : count - 1));
   }
   void Revert() override {
-    lists_.InsertFile(list_, row_, file_);
+    if (to_)
+      lists_.MoveFile(list_, *to_, row_);
+    else
+      lists_.InsertFile(list_, row_, file_);
     references_.Set(lists_, false);
     Touch(row_);
   }
-  std::string Description() const override { return Noun("Удаление"); }
+  std::string Description() const override { return Noun(to_ ? "Перемещение" : "Удаление"); }
   std::size_t Bytes() const override { return sizeof(*this) + references_.Bytes(); }
 
 private:
   int row_;
+  std::optional<int> to_;
   TSingleFile file_;
-  SharedReferences references_;
-};
-
-class MoveFile : public FileEdit {
-public:
-  MoveFile(RouteLists& lists, const FileListRef& list, int row, int to)
-      : FileEdit(lists, list), row_(row), to_(to) {
-    if (list.Shared)
-      references_.Find(lists, SharedListEdit::Moved(row, to));
-  }
-  void Apply() override {
-    lists_.MoveFile(list_, row_, to_);
-    references_.Set(lists_, true);
-    Touch(to_);
-  }
-  void Revert() override {
-    lists_.MoveFile(list_, to_, row_);
-    references_.Set(lists_, false);
-    Touch(row_);
-  }
-  std::string Description() const override { return Noun("Перемещение"); }
-  std::size_t Bytes() const override { return sizeof(*this) + references_.Bytes(); }
-
-private:
-  int row_, to_;
   SharedReferences references_;
 };
 
@@ -354,11 +341,11 @@ std::unique_ptr<Edit> SetFileEdit(RouteLists& lists, const FileListRef& list, in
 
 std::unique_ptr<Edit> DeleteFileEdit(RouteLists& lists, const FileListRef& list, int row,
                                      int* cleared) {
-  return std::make_unique<DeleteFile>(lists, list, row, cleared);
+  return std::make_unique<ShiftFile>(lists, list, row, std::nullopt, cleared);
 }
 
 std::unique_ptr<Edit> MoveFileEdit(RouteLists& lists, const FileListRef& list, int row, int to) {
-  return std::make_unique<MoveFile>(lists, list, row, to);
+  return std::make_unique<ShiftFile>(lists, list, row, to, nullptr);
 }
 
 std::unique_ptr<Edit> SetRouteTypeEdit(RouteLists& lists, bool ring) {

@@ -7,20 +7,6 @@
 
 namespace kx {
 
-StationValues StationValues::Of(const TStation& s) {
-  return {s.Name, s.StationType, s.Latitude, s.Longitude, s.Radius, s.Azimut, s.DeltaAzimut};
-}
-
-void StationValues::Into(TStation& s) const {
-  s.Name = Name;
-  s.StationType = StationType;
-  s.Latitude = Latitude;
-  s.Longitude = Longitude;
-  s.Radius = Radius;
-  s.Azimut = Azimut;
-  s.DeltaAzimut = DeltaAzimut;
-}
-
 const StationList& RouteLists::Stations(Direction dir) const {
   return dir == Direction::Forward ? work_.ForwardStations : work_.ReverseStations;
 }
@@ -107,7 +93,7 @@ void RouteLists::SwapStations(Direction dir, int row, int to) {
 
 void RouteLists::SetValues(Direction dir, int row, const StationValues& values) {
   Tell(StationChange(ListChange::Kind::Change, dir, row),
-       [&] { values.Into(Mutable(dir)[static_cast<std::size_t>(row)]); });
+       [&] { static_cast<StationValues&>(Mutable(dir)[static_cast<std::size_t>(row)]) = values; });
 }
 
 StationList RouteLists::ReplaceDirection(Direction dir, StationList stations) {

@@ -48,21 +48,6 @@ public:
   virtual void After(const ListChange&) {}
 };
 
-// What a station holds apart from its announcements.
-struct StationValues {
-  std::string Name;
-  std::uint8_t StationType = 0;
-  std::int32_t Latitude = 0;
-  std::int32_t Longitude = 0;
-  std::int32_t Radius = 50;
-  std::int32_t Azimut = 0;
-  std::int32_t DeltaAzimut = 0;
-
-  bool operator==(const StationValues&) const = default;
-  static StationValues Of(const TStation& station);
-  void Into(TStation& station) const;
-};
-
 // What an edit done or undone last touched: the window shows it.
 struct EditFocus {
   Direction Dir = Direction::Forward;

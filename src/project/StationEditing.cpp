@@ -27,7 +27,7 @@ int StationEditing::MoveStation(int row, int delta) {
 }
 
 bool StationEditing::SetValues(int row, const StationValues& values) {
-  if (!Valid(row) || StationValues::Of(Stations()[static_cast<std::size_t>(row)]) == values)
+  if (!Valid(row) || StationValues(Stations()[static_cast<std::size_t>(row)]) == values)
     return false;
   changes_.Do(SetStationEdit(changes_.Lists, Shown, row, values));
   return true;
@@ -36,7 +36,7 @@ bool StationEditing::SetValues(int row, const StationValues& values) {
 bool StationEditing::Rename(int row, const std::string& name) {
   if (!Valid(row))
     return false;
-  StationValues values = StationValues::Of(Stations()[static_cast<std::size_t>(row)]);
+  StationValues values = StationValues(Stations()[static_cast<std::size_t>(row)]);
   values.Name = name;
   return SetValues(row, values);
 }

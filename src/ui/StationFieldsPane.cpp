@@ -130,7 +130,7 @@ StationValues StationFieldsPane::Pending(const TStation& record) const {
   if (stationType_->checkedId() >= 0)
     station.StationType = static_cast<std::uint8_t>(stationType_->checkedId());
   StoreStationTexts(Texts(), station);
-  return StationValues::Of(station);
+  return StationValues(station);
 }
 
 QLineEdit* StationFieldsPane::FieldOf(StationField field) const {

@@ -276,7 +276,7 @@ void TStationForm::ShowUnshowableNote(const TStation& station) {
 
 TStation TStationForm::PendingStation(int row) const {
   TStation station = stations_.Stations()[static_cast<std::size_t>(row)];
-  fieldsPane_->Pending(station).Into(station);
+  static_cast<StationValues&>(station) = fieldsPane_->Pending(station);
   return station;
 }
 
@@ -284,7 +284,7 @@ void TStationForm::StoreStation(int row) {
   if (row < 0 || row >= stations_.Count())
     return;
   StationGrid_->CloseCellEditor();
-  stations_.SetValues(row, StationValues::Of(PendingStation(row)));
+  stations_.SetValues(row, StationValues(PendingStation(row)));
 }
 
 bool TStationForm::HasChanges() {

@@ -114,7 +114,7 @@ const EditCase kCases[] = {
      "Перемещение остановки «Y»"},
     {"SetFields",
      [](Route& s) {
-       StationValues values = StationValues::Of(s.work.ForwardStations[2]);
+       StationValues values = StationValues(s.work.ForwardStations[2]);
        values.StationType = 1;
        values.Latitude = 5545349;
        values.Radius = 75;
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, RouteEditsTest, ::testing::ValuesIn(kCases),
 
 TEST(RouteEdits, NothingChangedIsNoEdit) {
   Route s;
-  EXPECT_FALSE(s.stations.SetValues(0, StationValues::Of(s.work.ForwardStations[0])));
+  EXPECT_FALSE(s.stations.SetValues(0, StationValues(s.work.ForwardStations[0])));
   EXPECT_FALSE(s.stations.Rename(1, "B"));
   s.stations.SetRouteType(false);
   s.stations.MoveStation(0, -1);
