@@ -44,7 +44,6 @@ struct StationValues {
 struct TStation : StationValues {
   std::vector<TSingleFile> Files;
 
-
   bool operator==(const TStation&) const = default;
 };
 

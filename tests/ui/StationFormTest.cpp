@@ -14,8 +14,8 @@
 
 #include "FakePrompts.h"
 #include "RealKeys.h"
-#include "WidgetDriver.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
 #include "ui/QtText.h"
@@ -57,7 +57,9 @@ protected:
     form->show();
   }
 
-  template <typename T = QWidget> T* Find(const char* name) { return test::Find<T>(form.get(), name); }
+  template <typename T = QWidget> T* Find(const char* name) {
+    return test::Find<T>(form.get(), name);
+  }
   StationGrid* Grid() { return Find<StationGrid>("StationGrid"); }
   QModelIndex Cell(int row, int column) { return Grid()->model()->index(row, column); }
   QString CellText(int row, int column) { return Cell(row, column).data().toString(); }
