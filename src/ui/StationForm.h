@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "import/PointFiles.h"
 #include "project/Announcements.h"
 #include "project/RouteRecords.h"
 #include "project/StationEditing.h"
@@ -29,8 +30,7 @@ class StationGrid;
 class TFileEditForm;
 class UserPrompts;
 
-// Kinds of point file the point buttons open.
-enum class PointFileKind { Kml, CheckPoint, Waypoint };
+// The point buttons name a PointFileKind (import/PointFiles.h).
 
 // A point picked from a point file: texts as the picker shows them.
 struct PickedPoint {
