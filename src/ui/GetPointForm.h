@@ -36,10 +36,6 @@ class TGetPointForm : public TCheckedDialog, private MessageSink {
 
 public:
   explicit TGetPointForm(UserPrompts& prompts, QWidget* parent = nullptr);
-  // For callers that still name the settings file: the picker no longer
-  // reads it, so the name goes unused.
-  TGetPointForm(UserPrompts& prompts, const std::string& /*settingsPath*/, QWidget* parent)
-      : TGetPointForm(prompts, parent) {}
   ~TGetPointForm() override;
 
   void OpenFor(PointFileKind kind);

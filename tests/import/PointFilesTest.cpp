@@ -77,8 +77,9 @@ TEST(PointFiles, EachKindByExtensionOrByNameAndWhyAFileGaveNoRows) {
       EXPECT_TRUE(rows.empty());
     }
     ASSERT_EQ(sink.Messages.size(), c.told ? 1u : 0u);
-    if (c.told)
+    if (c.told) {
       EXPECT_EQ(sink.Messages[0].Text, c.failure);
+    }
   }
 }
 
