@@ -19,7 +19,6 @@ namespace kx::cli {
 
 namespace {
 
-constexpr const char* kNotEnoughSpace = "Недостаточно места на выбранном диске";
 
 void PrintLine(std::FILE* out, const std::string& text) {
   std::fputs(text.c_str(), out);
@@ -140,7 +139,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   const std::string& dest = args[1];
   if (!CheckFreeSpace(VolumeFolder(dest), scan.TotalSize)) {
-    PrintLine(stderr, kNotEnoughSpace);
+    PrintLine(stderr, kMsgNoSpace);
     return kExitFailed;
   }
 
