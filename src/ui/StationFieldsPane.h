@@ -3,6 +3,7 @@
 #include <QObject>
 #include <string>
 
+#include "import/PointFiles.h"
 #include "project/RouteLists.h"
 #include "project/StationFields.h"
 
@@ -12,9 +13,6 @@ class QTabWidget;
 class QWidget;
 
 namespace kx {
-
-// Kinds of point file the point buttons open.
-enum class PointFileKind { Kml, CheckPoint, Waypoint };
 
 // A point picked from a point file: texts as the picker shows them.
 struct PickedPoint {

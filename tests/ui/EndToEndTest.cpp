@@ -115,7 +115,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     main.SetFileEditForm(&fileEdit);
     TExportForm exportForm(prompts, volumes, SystemFileSystem(), &main);
     main.SetExportForm(&exportForm);
-    TGetPointForm picker(prompts, main.Settings().Path(), &main);
+    TGetPointForm picker(prompts, &main);
     main.SetPointPicker(&picker);
     main.show();
     QApplication::setActiveWindow(&main);
