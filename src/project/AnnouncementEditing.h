@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "project/RouteEdits.h"
+#include "project/WorkRouteEdits.h"
 #include "project/RouteLists.h"
 
 namespace kx {

@@ -5,7 +5,7 @@
 // edit that can be undone. Every operation takes and gives row indexes; the
 // window shows the rows from them.
 
-#include "project/RouteEdits.h"
+#include "project/WorkRouteEdits.h"
 #include "project/RouteLists.h"
 
 namespace kx {

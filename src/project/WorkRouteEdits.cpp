@@ -1,4 +1,4 @@
-#include "project/RouteEdits.h"
+#include "project/WorkRouteEdits.h"
 
 #include <optional>
 #include <utility>
