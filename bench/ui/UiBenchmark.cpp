@@ -200,16 +200,16 @@ void BM_StationGridMove(benchmark::State& state) {
   form.OpenWorkRoute(LongRouteElement());
   form.show();
   QApplication::processEvents();
-  auto* grid = form.findChild<QTableWidget*>(QStringLiteral("StationGrid"));
+  auto* grid = form.findChild<QTableView*>(QStringLiteral("StationGrid"));
   grid->setFocus();
   int row = 0;
   for (auto _ : state) {
     QKeyEvent down(QEvent::KeyPress, row < 498 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(grid, &down);
-    row = grid->currentRow();
+    row = grid->currentIndex().row();
     if (row >= 498 || row <= 0) {
       state.PauseTiming();
-      grid->setCurrentCell(1, 1);
+      grid->setCurrentIndex(grid->model()->index(1, 1));
       row = 1;
       state.ResumeTiming();
     }

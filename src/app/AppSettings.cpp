@@ -2,49 +2,94 @@
 
 #include "app/AppPaths.h"
 #include "app/IniFile.h"
-#include "app/LayoutText.h"
 
 namespace kx {
 
 namespace {
 
-MainLayout FromNumbers(const std::vector<int>& n) {
-  return MainLayout{n[0], n[1], n[2], n[3], {n[4], n[5], n[6]}};
+// The keys of the one section; no window names them itself.
+enum class Key {
+  MainForm,
+  StationForm,
+  FileEditForm,
+  LastProject,
+  GetPointForm,
+  LastChpFile,
+  LastWptFile,
+  LastKmlFile
+};
+
+constexpr std::array<const char*, 8> kKeyNames = {"MainForm",    "StationForm",  "FileEditForm",
+                                                  "LastProject", "GetPointForm", "LastChpFile",
+                                                  "LastWptFile", "LastKmlFile"};
+
+const char* KeyName(Key key) {
+  return kKeyNames[static_cast<std::size_t>(key)];
+}
+
+std::string ReadKey(const IniFile& ini, Key key) {
+  return ini.Read(kSettingsSection, KeyName(key));
+}
+
+void WriteKey(IniFile& ini, Key key, const std::string& value) {
+  ini.Write(kSettingsSection, KeyName(key), value);
 }
 
 } // namespace
 
+std::vector<int> MainLayout::Numbers() const {
+  return {top, left, width, height, sections[0], sections[1], sections[2]};
+}
+
 void AppSettings::Read() {
   IniFile ini = IniFile::Load(path_);
-  mainForm_ = ini.Read(kSettingsSection, kKeyMainForm);
-  stationForm_ = ini.Read(kSettingsSection, kKeyStationForm);
-  fileEditForm_ = ini.Read(kSettingsSection, kKeyFileEditForm);
-  lastProject_ = ini.Read(kSettingsSection, kKeyLastProject);
-  remembered_ = FromNumbers(ParseLayout(mainForm_, 7).values);
+  mainForm_ = WindowLayout(7);
+  mainForm_.Read(ReadKey(ini, Key::MainForm));
+  stationForm_ = ReadKey(ini, Key::StationForm);
+  fileEditForm_ = ReadKey(ini, Key::FileEditForm);
+  lastProject_ = ReadKey(ini, Key::LastProject);
 }
 
 std::optional<MainLayout> AppSettings::ApplyGeometry() const {
-  LayoutNumbers numbers = ParseLayout(mainForm_, 7);
-  if (!numbers.complete)
+  if (!mainForm_.Complete())
     return std::nullopt;
-  MainLayout layout = FromNumbers(numbers.values);
-  for (std::size_t i = 0; i < layout.sections.size(); ++i)
-    if (layout.sections[i] <= 0)
-      layout.sections[i] = i == 0 ? 200 : 70;
-  return layout;
+  const WindowLayout& n = mainForm_;
+  return MainLayout{
+      n[0], n[1], n[2], n[3], {n.WidthOr(4, 200), n.WidthOr(5, 70), n.WidthOr(6, 70)}};
 }
 
-void AppSettings::StoreGeometrySetting(const std::string& key, const std::string& text) {
-  std::string* kept = key == kKeyStationForm ? &stationForm_
-                      : key == kKeyFileEditForm ? &fileEditForm_
-                                                : nullptr;
-  if (!kept || *kept == text)
+void AppSettings::StoreGeometrySetting(HandedLayout which, const std::string& text) {
+  const bool station = which == HandedLayout::StationForm;
+  std::string& kept = station ? stationForm_ : fileEditForm_;
+  if (kept == text)
     return;
-  *kept = text;
+  kept = text;
   try {
-    IniFile::WriteValue(path_, kSettingsSection, key, text);
+    IniFile::WriteValue(path_, kSettingsSection,
+                        KeyName(station ? Key::StationForm : Key::FileEditForm), text);
   } catch (const std::exception&) {
     // Failures to write the settings are not reported.
+  }
+}
+
+PickerSettings AppSettings::ReadPickerSettings() const {
+  const IniFile ini = IniFile::Load(path_);
+  return {ReadKey(ini, Key::GetPointForm), ReadKey(ini, Key::LastChpFile),
+          ReadKey(ini, Key::LastWptFile), ReadKey(ini, Key::LastKmlFile)};
+}
+
+void AppSettings::WritePickerSettings(const PickerSettings& keys) const noexcept {
+  try {
+    // Everything else in a file we could not read would be lost.
+    std::optional<IniFile> ini = IniFile::LoadForUpdate(path_);
+    if (!ini)
+      return;
+    WriteKey(*ini, Key::GetPointForm, keys.Layout);
+    WriteKey(*ini, Key::LastChpFile, keys.LastChpFile);
+    WriteKey(*ini, Key::LastWptFile, keys.LastWptFile);
+    WriteKey(*ini, Key::LastKmlFile, keys.LastKmlFile);
+    ini->Save(path_); // at program end there is no one left to tell of a failure
+  } catch (const std::exception&) {
   }
 }
 
@@ -60,19 +105,18 @@ void AppSettings::WriteAtEnd(const MainLayout& current,
 
 void AppSettings::WriteKeysAtEnd(const MainLayout& current, const std::string& projectFileName) {
   // A stored text that is not a whole layout is always replaced.
-  const bool layoutChanged = !(current == remembered_) || !ParseLayout(mainForm_, 7).complete;
-  if (!layoutChanged && projectFileName.empty())
+  const std::optional<std::string> layout = mainForm_.Complete()
+                                                ? mainForm_.ChangedText(current.Numbers())
+                                                : WindowLayout::Format(current.Numbers());
+  if (!layout && projectFileName.empty())
     return;
   std::optional<IniFile> ini = IniFile::LoadForUpdate(path_);
   if (!ini)
     return;
-  if (layoutChanged) {
-    ini->Write(kSettingsSection, kKeyMainForm,
-               FormatLayout({current.top, current.left, current.width, current.height,
-                             current.sections[0], current.sections[1], current.sections[2]}));
-  }
+  if (layout)
+    WriteKey(*ini, Key::MainForm, *layout);
   if (!projectFileName.empty())
-    ini->Write(kSettingsSection, kKeyLastProject, projectFileName);
+    WriteKey(*ini, Key::LastProject, projectFileName);
   ini->Save(path_);
 }
 

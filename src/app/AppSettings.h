@@ -1,19 +1,21 @@
 #pragma once
 
-// The settings the main window keeps for the whole run: read once at its
-// first show, layouts handed back by other windows written at once, its own
-// layout and the last project written at the end.
+// The one owner of the settings file. The main window reads its keys once at
+// its first show, layouts handed back by other windows are written at once,
+// the point picker's keys go in and out through here, and the main window's
+// layout and the last project are written at the end.
 
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/WindowLayout.h"
 
 namespace kx {
 
-inline constexpr const char* kKeyMainForm = "MainForm";
-inline constexpr const char* kKeyStationForm = "StationForm";
-inline constexpr const char* kKeyFileEditForm = "FileEditForm";
-inline constexpr const char* kKeyLastProject = "LastProject";
+// The layouts other windows hand to the main window during the run.
+enum class HandedLayout { StationForm, FileEditForm };
 
 // The main window's layout: position, size and the three header section widths.
 struct MainLayout {
@@ -24,6 +26,18 @@ struct MainLayout {
   std::array<int, 3> sections{};
 
   bool operator==(const MainLayout&) const = default;
+  // In the stored order.
+  std::vector<int> Numbers() const;
+};
+
+// The point picker's keys: its layout text and the last file of each kind.
+struct PickerSettings {
+  std::string Layout;
+  std::string LastChpFile;
+  std::string LastWptFile;
+  std::string LastKmlFile;
+
+  bool operator==(const PickerSettings&) const = default;
 };
 
 class AppSettings {
@@ -32,8 +46,8 @@ public:
 
   const std::string& Path() const { return path_; }
 
-  // Reads the four keys with one opening of the file; an unreadable file
-  // reads as empty.
+  // Reads the main window's four keys with one opening of the file; an
+  // unreadable file reads as empty.
   void Read();
 
   const std::string& StationFormText() const { return stationForm_; }
@@ -46,7 +60,13 @@ public:
 
   // A layout handed back by a window: written at once when it changed.
   // A file that cannot be written is passed over in silence.
-  void StoreGeometrySetting(const std::string& key, const std::string& text);
+  void StoreGeometrySetting(HandedLayout which, const std::string& text);
+
+  // The picker's four keys, read with one opening of the file.
+  PickerSettings ReadPickerSettings() const;
+  // Writes the picker's four keys, changed or not. A file that is there but
+  // cannot be read is left alone. Never throws.
+  void WritePickerSettings(const PickerSettings& keys) const noexcept;
 
   // Program end: the main window's layout when it differs from the one
   // read, and the project when one was named. Never throws.
@@ -56,11 +76,10 @@ private:
   void WriteKeysAtEnd(const MainLayout& current, const std::string& projectFileName);
 
   std::string path_;
-  std::string mainForm_;
   std::string stationForm_;
   std::string fileEditForm_;
   std::string lastProject_;
-  MainLayout remembered_; // the numbers read from MainForm (0 where unread)
+  WindowLayout mainForm_{7}; // the numbers read from MainForm (0 where unread)
 };
 
 } // namespace kx

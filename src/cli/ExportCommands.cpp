@@ -13,14 +13,12 @@
 #include "export/ProjectScan.h"
 #include "export/Volumes.h"
 #include "project/ProjectDocument.h"
+#include "project/ProjectOperations.h"
 
 namespace kx::cli {
 
 namespace {
 
-constexpr const char* kProjectNotFound = "Файл проекта не найден";
-constexpr const char* kProjectLoadFailed = "Ошибка при загрузке файла проекта.";
-constexpr const char* kNotEnoughSpace = "Недостаточно места на выбранном диске";
 
 void PrintLine(std::FILE* out, const std::string& text) {
   std::fputs(text.c_str(), out);
@@ -32,12 +30,12 @@ bool LoadProject(const std::string& path, pugi::xml_document& document) {
   case LoadStatus::Ok:
     return true;
   case LoadStatus::NotFound:
-    PrintLine(stderr, kProjectNotFound);
+    PrintLine(stderr, kMsgProjectNotFound);
     return false;
   case LoadStatus::Malformed:
     break;
   }
-  PrintLine(stderr, kProjectLoadFailed);
+  PrintLine(stderr, kMsgProjectLoadError);
   return false;
 }
 
@@ -141,7 +139,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   const std::string& dest = args[1];
   if (!CheckFreeSpace(VolumeFolder(dest), scan.TotalSize)) {
-    PrintLine(stderr, kNotEnoughSpace);
+    PrintLine(stderr, kMsgNoSpace);
     return kExitFailed;
   }
 

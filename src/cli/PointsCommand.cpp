@@ -2,46 +2,21 @@
 // one a line, TAB-separated, as the point picker would list them.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Commands.h"
-#include "import/CheckPointFile.h"
-#include "import/KmlFile.h"
-#include "import/WaypointFile.h"
+#include "import/PointFiles.h"
 
 namespace kx::cli {
 
 namespace {
 
-// The KML reader fails silently, as the picker wants; a tool run from a
-// script must still say why it exits with a failure.
-constexpr const char* kMsgKmlFileUnreadable = "Не удалось прочитать файл KML.";
-
-class StderrSink : public MessageSink {
+// The readers' complaints come back as the reading's failure, said once.
+class QuietSink : public MessageSink {
 public:
-  void ShowMessage(const std::string&, const std::string& text) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  }
+  void ShowMessage(const std::string&, const std::string&) override {}
 };
-
-enum class PointFileKind { CheckPoints, Kml, Waypoints, Unknown };
-
-PointFileKind KindOf(const std::string& fileName) {
-  std::string extension = std::filesystem::path(fileName).extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) {
-    return static_cast<char>(c | (c >= 'A' && c <= 'Z' ? 0x20 : 0));
-  });
-  if (extension == ".chp")
-    return PointFileKind::CheckPoints;
-  if (extension == ".kml")
-    return PointFileKind::Kml;
-  if (extension == ".wpt")
-    return PointFileKind::Waypoints;
-  return PointFileKind::Unknown;
-}
 
 // Names come from outside: a TAB or a line break inside one must not split
 // the row.
@@ -59,45 +34,27 @@ void PrintRows(const std::vector<PointRow>& rows) {
   }
 }
 
-// The rows of the file, or none when it was not read.
-std::optional<std::vector<PointRow>> ReadRows(const std::string& fileName, PointFileKind kind) {
-  StderrSink messages;
-  std::vector<PointRow> rows;
-  switch (kind) {
-  case PointFileKind::CheckPoints: {
-    std::optional<CheckPointList> points = ReadCheckPointFile(fileName, messages);
-    if (!points)
-      return std::nullopt;
-    return CheckPointRows(*points);
-  }
-  case PointFileKind::Kml:
-    if (!ReadKmlFile(fileName, rows)) {
-      std::fprintf(stderr, "%s\n", kMsgKmlFileUnreadable);
-      return std::nullopt;
-    }
-    return rows;
-  case PointFileKind::Waypoints:
-    if (!ReadWaypointFile(fileName, rows, messages))
-      return std::nullopt;
-    return rows;
-  case PointFileKind::Unknown:
-    break;
-  }
-  return std::nullopt;
-}
+constexpr const char* kUsage = "usage: kxroute points FILE.chp|FILE.kml|FILE.wpt\n";
 
 } // namespace
 
 int RunPoints(const std::vector<std::string>& args) {
-  const PointFileKind kind = args.size() == 1 ? KindOf(args[0]) : PointFileKind::Unknown;
-  if (kind == PointFileKind::Unknown) {
-    std::fputs("usage: kxroute points FILE.chp|FILE.kml|FILE.wpt\n", stderr);
+  if (args.size() != 1) {
+    std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  std::optional<std::vector<PointRow>> rows = ReadRows(args[0], kind);
-  if (!rows)
+  QuietSink messages;
+  std::vector<PointRow> rows;
+  const PointFileRead read = ReadPointRows(args[0], std::nullopt, rows, messages);
+  if (!read.Read) {
+    std::fprintf(stderr, "%s\n", read.Failure.c_str());
+    if (!read.Kind) {
+      std::fputs(kUsage, stderr);
+      return kExitUsage;
+    }
     return kExitFailed;
-  PrintRows(*rows);
+  }
+  PrintRows(rows);
   return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
 }
 

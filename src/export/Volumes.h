@@ -14,6 +14,7 @@
 
 namespace kx {
 
+inline constexpr const char* kMsgNoSpace = "Недостаточно места на выбранном диске";
 inline constexpr const char* kFreeSpaceSuffix = "    (%llu Мб свободно)";
 // The margin on the free side of the comparison: an export may start when
 // free + 1 MiB >= total.

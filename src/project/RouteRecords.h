@@ -27,8 +27,8 @@ struct TSingleFile {
   bool operator==(const TSingleFile&) const = default;
 };
 
-// One station with its zone; it owns its announcements.
-struct TStation {
+// What a station holds apart from its announcements.
+struct StationValues {
   std::string Name = kNewStationName;
   std::uint8_t StationType = 0;
   std::int32_t Latitude = 0;
@@ -36,6 +36,12 @@ struct TStation {
   std::int32_t Radius = 50;
   std::int32_t Azimut = 0;
   std::int32_t DeltaAzimut = 0;
+
+  bool operator==(const StationValues&) const = default;
+};
+
+// One station with its zone; it owns its announcements.
+struct TStation : StationValues {
   std::vector<TSingleFile> Files;
 
   bool operator==(const TStation&) const = default;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QDialog>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace kx {
 
@@ -25,5 +27,30 @@ inline OkCancelButtons AddOkCancelRow(QBoxLayout* layout, QWidget* owner, const 
   layout->addLayout(row);
   return buttons;
 }
+
+// A long-lived dialog that every way of closing asks first (its buttons,
+// Enter and Esc, the title bar's close button): a refused close leaves it
+// open with the user's entries.
+class TCheckedDialog : public QDialog {
+public:
+  using QDialog::QDialog;
+
+  void done(int result) final {
+    if (FormCloseQuery(result))
+      QDialog::done(result);
+  }
+
+protected:
+  // True when the dialog may close with this result.
+  virtual bool FormCloseQuery(int result) = 0;
+  // Runs each time the program shows the dialog, not when the window
+  // system shows it again.
+  virtual void FormShow() {}
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+      FormShow();
+  }
+};
 
 } // namespace kx

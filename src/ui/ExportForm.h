@@ -31,7 +31,6 @@ class TExportThread;
 class UserPrompts;
 
 inline constexpr const char* kMsgNoDiskChosen = "Не выбран диск для экспорта";
-inline constexpr const char* kMsgNoSpace = "Недостаточно места на выбранном диске";
 // Shown beside the busy indicator while the wizard waits for its threads.
 inline constexpr const char* kBusyScan = "Проверка файлов проекта...";
 inline constexpr const char* kBusyDrives = "Опрос дисков...";

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/LayoutText.h"
+#include "app/WindowLayout.h"
 #include "ui/DialogButtons.h"
 #include "ui/KeyJudge.h"
 #include "ui/QtText.h"
@@ -51,7 +51,7 @@ bool DelayKeyAllowed(const QKeyEvent* key) {
 } // namespace
 
 TFileEditForm::TFileEditForm(UserPrompts& prompts, QWidget* parent)
-    : QDialog(parent), prompts_(prompts) {
+    : TCheckedDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("FileEditForm"));
   setWindowTitle(QStringLiteral("Редактирование объявления"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -215,10 +215,9 @@ void TFileEditForm::showEvent(QShowEvent* event) {
   // screen with the height it will have.
   const int height = sharedMode_ ? kSharedHeight : kStationHeight;
   setFixedHeight(height);
-  LayoutNumbers numbers = ParseLayout(GeometrySource ? GeometrySource() : std::string(), 4);
-  if (numbers.complete)
-    setGeometry(
-        FitToScreen(QRect(numbers.values[1], numbers.values[0], numbers.values[2], height), this));
+  WindowLayout stored(4);
+  if (stored.Read(GeometrySource ? GeometrySource() : std::string()))
+    setGeometry(FitToScreen(QRect(stored[1], stored[0], stored[2], height), this));
   QDialog::showEvent(event);
 }
 
@@ -258,7 +257,7 @@ AnnouncementChoice TFileEditForm::Choice() const {
   return choice;
 }
 
-void TFileEditForm::done(int result) {
+bool TFileEditForm::FormCloseQuery(int result) {
   if (result == QDialog::Accepted) {
     const AnnouncementChoice choice = Choice();
     if (std::optional<AnnouncementError> error = CheckAnnouncement(choice)) {
@@ -266,7 +265,7 @@ void TFileEditForm::done(int result) {
       field->setFocus();
       if (ShowFieldError)
         ShowFieldError(field, QString::fromUtf8(error->Message));
-      return; // stays open with the user's entries
+      return false; // stays open with the user's entries
     }
     TSingleFile& record = addMode_ || !editedRecord_ ? result_ : *editedRecord_;
     StoreAnnouncement(choice, record);
@@ -276,7 +275,7 @@ void TFileEditForm::done(int result) {
     HideFieldError();
   if (StoreGeometry)
     StoreGeometry(GeometryText());
-  QDialog::done(result);
+  return true;
 }
 
 bool TFileEditForm::eventFilter(QObject* watched, QEvent* event) {
@@ -288,7 +287,7 @@ bool TFileEditForm::eventFilter(QObject* watched, QEvent* event) {
 
 std::string TFileEditForm::GeometryText() const {
   const QRect frame = geometry();
-  return FormatLayout({frame.y(), frame.x(), frame.width(), frame.height()});
+  return WindowLayout::Format({frame.y(), frame.x(), frame.width(), frame.height()});
 }
 
 } // namespace kx

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "project/Announcements.h"
 #include "project/RouteRecords.h"
+#include "ui/DialogButtons.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ class UserPrompts;
 
 // The announcement dialog: one announcement's MP3 file and the condition on
 // which it plays. One dialog serves the whole run; each use prepares it anew.
-class TFileEditForm : public QDialog {
+class TFileEditForm : public TCheckedDialog {
   Q_OBJECT
 
 public:
@@ -46,9 +46,9 @@ public:
 
   void rbPlayOnDelayClick();
   void btnFileNameClick();
-  void done(int result) override;
 
 protected:
+  bool FormCloseQuery(int result) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

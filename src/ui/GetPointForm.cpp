@@ -1,6 +1,5 @@
 #include "ui/GetPointForm.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,16 +8,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
 #include <utility>
 #include <vector>
 
-#include "app/AppPaths.h"
-#include "app/IniFile.h"
-#include "app/LayoutText.h"
-#include "import/CheckPointFile.h"
-#include "import/KmlFile.h"
-#include "import/WaypointFile.h"
 #include "text/Numbers.h"
 #include "ui/QtText.h"
 #include "ui/ScreenFit.h"
@@ -33,36 +25,26 @@ constexpr int kColumnWidth[3] = {200, 100, 100};
 constexpr int kColumnMinWidth[3] = {100, 50, 50};
 // A stored width of 0 or below means "never set".
 constexpr int kStoredColumnFallback[3] = {200, 70, 70};
-constexpr std::size_t kLayoutCount = 7;
 
-QString DialogFilter(PickerMode mode) {
-  switch (mode) {
-  case PickerMode::CheckPoints:
+QString DialogFilter(PointFileKind kind) {
+  switch (kind) {
+  case PointFileKind::CheckPoint:
     return QStringLiteral("Контрольные точки Кестрикс'а (*.chp);;Все файлы (*)");
-  case PickerMode::Waypoints:
+  case PointFileKind::Waypoint:
     return QStringLiteral("Файл точек Ozi Explorer (*.wpt);;Все файлы (*)");
-  case PickerMode::Kml:
+  case PointFileKind::Kml:
     return QStringLiteral("Google Earth KML файл (*.kml);;Все файлы (*)");
-  case PickerMode::None:
-    break;
   }
   return QStringLiteral("Все файлы (*)");
 }
 
 // The window's own account of a file that gave no rows.
 constexpr const char* kMsgPointFileUnread = "Не удалось прочитать файл: ";
-constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
-constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
-constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
-
-std::size_t ModeIndex(PickerMode mode) {
-  return static_cast<std::size_t>(mode) - 1;
-}
 
 } // namespace
 
-TGetPointForm::TGetPointForm(UserPrompts& prompts, std::string settingsPath, QWidget* parent)
-    : QDialog(parent), prompts_(prompts), settingsPath_(std::move(settingsPath)) {
+TGetPointForm::TGetPointForm(UserPrompts& prompts, QWidget* parent)
+    : TCheckedDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("GetPointForm"));
   setWindowTitle(QStringLiteral("Выбор точки"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -77,10 +59,7 @@ TGetPointForm::TGetPointForm(UserPrompts& prompts, std::string settingsPath, QWi
 }
 
 TGetPointForm::~TGetPointForm() {
-  // Without the stored values read there is nothing of ours to keep, and
-  // writing would blank the remembered files of the last run.
-  if (settingsRead_)
-    SavePickerSettings();
+  SavePickerSettings();
   ClearPoints();
 }
 
@@ -137,69 +116,51 @@ void TGetPointForm::BuildWindow() {
   });
   layout->addWidget(lvPoints_, 1);
 
-  auto* buttons = new QHBoxLayout();
-  btnOk_ = new QPushButton(QStringLiteral("ОК"), this);
-  btnOk_->setObjectName(QStringLiteral("btnOk"));
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
-  btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   // Enter is the window's own key (see FormKeyPress), never a default button's.
-  btnOk_->setAutoDefault(false);
-  btnCancel_->setAutoDefault(false);
-  buttons->addStretch(1);
-  buttons->addWidget(btnOk_);
-  buttons->addWidget(btnCancel_);
-  layout->addLayout(buttons);
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("ОК"));
+  btnOk_ = buttons.Ok;
+  btnCancel_ = buttons.Cancel;
 
   connect(btnOpen_, &QPushButton::clicked, this, &TGetPointForm::btnOpenClick);
   connect(btnOk_, &QPushButton::clicked, this, &TGetPointForm::btnOkClick);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::string& TGetPointForm::LastFile(PickerMode mode) {
-  return lastFiles_[ModeIndex(mode)];
+std::string& TGetPointForm::LastFile(PointFileKind kind) {
+  switch (kind) {
+  case PointFileKind::CheckPoint:
+    return keys_.LastChpFile;
+  case PointFileKind::Waypoint:
+    return keys_.LastWptFile;
+  case PointFileKind::Kml:
+    break;
+  }
+  return keys_.LastKmlFile;
 }
 
-bool& TGetPointForm::Loaded(PickerMode mode) {
-  return loaded_[ModeIndex(mode)];
+bool& TGetPointForm::Loaded(PointFileKind kind) {
+  return loaded_[static_cast<std::size_t>(kind)];
 }
 
-void TGetPointForm::LoadPickerSettings() {
-  const IniFile ini = IniFile::Load(settingsPath_);
-  layoutText_ = ini.Read(kSettingsSection, kKeyGetPointForm);
-  LastFile(PickerMode::CheckPoints) = ini.Read(kSettingsSection, kKeyLastChpFile);
-  LastFile(PickerMode::Waypoints) = ini.Read(kSettingsSection, kKeyLastWptFile);
-  LastFile(PickerMode::Kml) = ini.Read(kSettingsSection, kKeyLastKmlFile);
+void TGetPointForm::LoadPickerSettings(PickerSettings keys) {
+  keys_ = std::move(keys);
   settingsRead_ = true;
 }
 
 void TGetPointForm::SavePickerSettings() {
-  // A settings file that is there but cannot be read is never replaced by our
-  // four keys: everything else in it would be lost.
-  std::optional<IniFile> ini = IniFile::LoadForUpdate(settingsPath_);
-  if (!ini)
-    return;
-  ini->Write(kSettingsSection, kKeyGetPointForm, layoutText_);
-  ini->Write(kSettingsSection, kKeyLastChpFile, LastFile(PickerMode::CheckPoints));
-  ini->Write(kSettingsSection, kKeyLastWptFile, LastFile(PickerMode::Waypoints));
-  ini->Write(kSettingsSection, kKeyLastKmlFile, LastFile(PickerMode::Kml));
-  ini->Save(settingsPath_); // at program end there is no one left to tell of a failure
+  // Without the stored values read there is nothing of ours to keep, and
+  // handing empty keys back would blank the remembered files of the last run.
+  if (settingsRead_ && StoreSettings)
+    StoreSettings(keys_);
 }
 
 void TGetPointForm::ShowMessage(const std::string& title, const std::string& text) {
-  lastReaderMessage_ = text;
   prompts_.Message(this, ToQ(title), ToQ(text), MessageIcon::Error);
 }
 
-void TGetPointForm::ShowLoadFailure(PickerMode mode, const std::string& fileName) {
-  std::string reason = lastReaderMessage_;
-  if (reason.empty()) { // the KML reader fails silently
-    if (!QFileInfo::exists(PathToQ(fileName)))
-      reason = kMsgPointFileNotFound;
-    else
-      reason = mode == PickerMode::Kml ? kMsgKmlFileDamaged : kMsgPointFileDamaged;
-  }
-  lblFileError_->setText(QString::fromUtf8(kMsgPointFileUnread) + PathToQ(fileName) +
-                         QLatin1Char('\n') + ToQ(reason));
+void TGetPointForm::ShowLoadFailure(const std::string& fileName, const std::string& reason) {
+  lblFileError_->setText(ToQ(kMsgPointFileUnread) + PathToQ(fileName) + QLatin1Char('\n') +
+                         ToQ(reason));
   lblFileError_->show();
 }
 
@@ -208,27 +169,10 @@ void TGetPointForm::ClearPoints() {
   loaded_ = {};
 }
 
-bool TGetPointForm::LoadFile(PickerMode mode, const std::string& fileName) {
+bool TGetPointForm::LoadFile(PointFileKind kind, const std::string& fileName) {
   ClearPoints();
-  lastReaderMessage_.clear();
-  std::vector<PointRow> rows;
-  bool read = false;
-  switch (mode) {
-  case PickerMode::CheckPoints:
-    if (std::optional<CheckPointList> points = ReadCheckPointFile(fileName, *this)) {
-      rows = CheckPointRows(*points);
-      read = true;
-    }
-    break;
-  case PickerMode::Waypoints:
-    read = ReadWaypointFile(fileName, rows, *this);
-    break;
-  case PickerMode::Kml:
-    read = ReadKmlFile(fileName, rows); // rows read before a failure are listed too
-    break;
-  case PickerMode::None:
-    return false;
-  }
+  std::vector<PointRow> rows; // KML rows read before a failure are listed too
+  const PointFileRead read = ReadPointRows(fileName, kind, rows, *this);
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(rows.size()));
   for (const PointRow& row : rows) {
@@ -239,38 +183,39 @@ bool TGetPointForm::LoadFile(PickerMode mode, const std::string& fileName) {
     items.append(item);
   }
   lvPoints_->addTopLevelItems(items);
-  if (!read)
-    ShowLoadFailure(mode, fileName);
-  return read;
+  if (!read.Read)
+    ShowLoadFailure(fileName, read.Failure);
+  return read.Read;
 }
 
-void TGetPointForm::OpenFor(PickerMode mode) {
+void TGetPointForm::OpenFor(PointFileKind kind) {
   edFile_->clear();
   lblFileError_->hide();
-  mode_ = mode;
-  const std::string& file = LastFile(mode);
-  // Rows of this mode's file still in the list are not read again.
-  if (!file.empty() && !Loaded(mode) && LoadFile(mode, file)) {
-    Loaded(mode) = true;
+  mode_ = kind;
+  const std::string& file = LastFile(kind);
+  // Rows of this kind's file still in the list are not read again.
+  if (!file.empty() && !Loaded(kind) && LoadFile(kind, file)) {
+    Loaded(kind) = true;
     edFile_->setText(PathToQ(file));
   }
 }
 
 void TGetPointForm::btnOpenClick() {
-  if (mode_ != PickerMode::None) {
+  if (mode_) {
+    const PointFileKind kind = *mode_;
     const QString chosen = prompts_.OpenFileName(
-        this, {QString(), DialogFilter(mode_), QString(), PathToQ(LastFile(mode_))});
+        this, {QString(), DialogFilter(kind), QString(), PathToQ(LastFile(kind))});
     if (!chosen.isEmpty()) {
       const std::string file = PathFromQ(chosen);
       lblFileError_->hide();
-      if (mode_ == PickerMode::Waypoints) {
+      if (kind == PointFileKind::Waypoint) {
         // The waypoint file is kept whatever its reader thinks of it.
-        LastFile(mode_) = file;
+        LastFile(kind) = file;
         edFile_->setText(chosen);
-        Loaded(mode_) = LoadFile(mode_, file);
-      } else if (LoadFile(mode_, file)) {
-        Loaded(mode_) = true;
-        LastFile(mode_) = file;
+        Loaded(kind) = LoadFile(kind, file);
+      } else if (LoadFile(kind, file)) {
+        Loaded(kind) = true;
+        LastFile(kind) = file;
         edFile_->setText(chosen);
       } else {
         // The list holds no rows of the remembered file now; the label says
@@ -291,36 +236,23 @@ void TGetPointForm::UpdateOkButton() {
   }
 }
 
-void TGetPointForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous())
-    FormShow();
-}
-
 void TGetPointForm::FormShow() {
   UpdateOkButton();
   ApplyGeometry();
 }
 
 void TGetPointForm::ApplyGeometry() {
-  // Each number read replaces its remembered value, also when the text breaks off later.
-  std::size_t read = 0;
-  while (read < kLayoutCount && ParseLayout(layoutText_, read + 1).complete)
-    ++read;
-  const std::vector<int> numbers = ParseLayout(layoutText_, kLayoutCount).values;
-  for (std::size_t i = 0; i < read; ++i)
-    rememberedLayout_[i] = numbers[i];
-  if (read < kLayoutCount)
+  // Each number read is remembered, also when the text breaks off later.
+  if (!rememberedLayout_.Read(keys_.Layout))
     return;
-  const std::array<int, 7>& n = rememberedLayout_;
+  const WindowLayout& n = rememberedLayout_;
   setGeometry(FitToScreen(QRect(n[1], n[0], n[2], n[3]), this));
-  for (int column = NameColumn; column < RadiusColumn; ++column) {
-    const int stored = n[static_cast<std::size_t>(4 + column)];
-    lvPoints_->setColumnWidth(column, stored <= 0 ? kStoredColumnFallback[column] : stored);
-  }
+  for (int column = NameColumn; column < RadiusColumn; ++column)
+    lvPoints_->setColumnWidth(
+        column, n.WidthOr(static_cast<std::size_t>(4 + column), kStoredColumnFallback[column]));
 }
 
-std::array<int, 7> TGetPointForm::CurrentLayout() const {
+std::vector<int> TGetPointForm::CurrentLayout() const {
   const QRect frame = geometry();
   return {frame.y(),
           frame.x(),
@@ -331,17 +263,11 @@ std::array<int, 7> TGetPointForm::CurrentLayout() const {
           lvPoints_->columnWidth(LongitudeColumn)};
 }
 
-void TGetPointForm::done(int result) {
-  if (FormCloseQuery(result))
-    QDialog::done(result);
-}
-
 bool TGetPointForm::FormCloseQuery(int result) {
   if (result == Accepted) {
     const QList<QTreeWidgetItem*> selected = lvPoints_->selectedItems();
     if (selected.isEmpty()) {
-      prompts_.Message(this, QString::fromUtf8(kPointPickerTitle),
-                       QString::fromUtf8(kMsgChoosePoint), MessageIcon::Error);
+      prompts_.Message(this, ToQ(kPointPickerTitle), ToQ(kMsgChoosePoint), MessageIcon::Error);
       return false;
     }
     const QTreeWidgetItem* row = selected.constFirst();
@@ -351,9 +277,8 @@ bool TGetPointForm::FormCloseQuery(int result) {
   }
   // The remembered numbers move only at the next show, so an unchanged
   // window leaves the stored text as the user's file had it.
-  const std::array<int, 7> current = CurrentLayout();
-  if (current != rememberedLayout_)
-    layoutText_ = FormatLayout(std::vector<int>(current.begin(), current.end()));
+  if (std::optional<std::string> changed = rememberedLayout_.ChangedText(CurrentLayout()))
+    keys_.Layout = std::move(*changed);
   return true;
 }
 

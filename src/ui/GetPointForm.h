@@ -1,11 +1,16 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "app/AppSettings.h"
+#include "app/WindowLayout.h"
 #include "import/MessageSink.h"
+#include "import/PointFiles.h"
+#include "ui/DialogButtons.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,48 +21,46 @@ namespace kx {
 
 class UserPrompts;
 
-inline constexpr const char* kKeyGetPointForm = "GetPointForm";
-inline constexpr const char* kKeyLastChpFile = "LastChpFile";
-inline constexpr const char* kKeyLastWptFile = "LastWptFile";
-inline constexpr const char* kKeyLastKmlFile = "LastKmlFile";
 inline constexpr const char* kMsgChoosePoint = "Выберите точку";
 // Radius of a picked row whose radius text is not a number.
 inline constexpr std::int32_t kDefaultPickedRadius = 50;
-
-// The kinds of point file, in the order the settings and the buttons know them.
-enum class PickerMode { None = 0, CheckPoints = 1, Waypoints = 2, Kml = 3 };
 
 // The point picker: lists the points of a check-point, waypoint or KML file
 // and hands the chosen one's coordinate texts and radius to the route editor.
 // It remembers the last file of each kind and reads it again only when the
 // list no longer holds its rows. Created once; prepared by an OpenFor*
-// call before each modal showing.
-class TGetPointForm : public QDialog, private MessageSink {
+// call before each modal showing. Its keys come from the settings owner at
+// the main window's first show and go back to it at the picker's end.
+class TGetPointForm : public TCheckedDialog, private MessageSink {
   Q_OBJECT
 
 public:
-  TGetPointForm(UserPrompts& prompts, std::string settingsPath, QWidget* parent = nullptr);
+  explicit TGetPointForm(UserPrompts& prompts, QWidget* parent = nullptr);
   ~TGetPointForm() override;
 
-  void OpenForCheckPoints() { OpenFor(PickerMode::CheckPoints); }
-  void OpenForWaypoints() { OpenFor(PickerMode::Waypoints); }
-  void OpenForKml() { OpenFor(PickerMode::Kml); }
+  void OpenFor(PointFileKind kind);
+  void OpenForCheckPoints() { OpenFor(PointFileKind::CheckPoint); }
+  void OpenForWaypoints() { OpenFor(PointFileKind::Waypoint); }
+  void OpenForKml() { OpenFor(PointFileKind::Kml); }
 
   // The chosen row's values; meaningful only after the picker closed with OK.
   const std::string& SelectedLatitude() const { return selectedLatitude_; }
   const std::string& SelectedLongitude() const { return selectedLongitude_; }
   std::int32_t SelectedRadius() const { return selectedRadius_; }
 
-  // The layout text and the remembered files from the settings file.
-  void LoadPickerSettings();
-  // Writes the layout text and the three remembered files, changed or not.
+  // The layout text and the remembered files, as the settings hold them.
+  void LoadPickerSettings(PickerSettings keys);
+  // Hands the keys, changed or not, to StoreSettings; a picker whose keys
+  // were never loaded has none of its own to hand.
   void SavePickerSettings();
+  // Where the keys go at the picker's end: the settings owner.
+  std::function<void(const PickerSettings&)> StoreSettings;
 
-  PickerMode Mode() const { return mode_; }
-  const std::string& LastChpFile() const { return lastFiles_[0]; }
-  const std::string& LastWptFile() const { return lastFiles_[1]; }
-  const std::string& LastKmlFile() const { return lastFiles_[2]; }
-  const std::string& LayoutText() const { return layoutText_; }
+  std::optional<PointFileKind> Mode() const { return mode_; }
+  const std::string& LastChpFile() const { return keys_.LastChpFile; }
+  const std::string& LastWptFile() const { return keys_.LastWptFile; }
+  const std::string& LastKmlFile() const { return keys_.LastKmlFile; }
+  const std::string& LayoutText() const { return keys_.Layout; }
 
   void ClearPoints();
   void btnOpenClick();
@@ -65,44 +68,37 @@ public:
   void btnOkClick() { accept(); }
   void lvPointsDblClick() { btnOkClick(); }
 
-  // Every way of closing passes here; OK without a chosen row is refused.
-  void done(int result) override;
-
 protected:
-  void showEvent(QShowEvent* event) override;
+  // Every way of closing passes here; OK without a chosen row is refused.
+  bool FormCloseQuery(int result) override;
+  void FormShow() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildWindow();
-  void OpenFor(PickerMode mode);
   // Empties the list and reads the file of that kind into it.
-  bool LoadFile(PickerMode mode, const std::string& fileName);
+  bool LoadFile(PointFileKind kind, const std::string& fileName);
   void UpdateOkButton();
-  void FormShow();
   void ApplyGeometry();
-  bool FormCloseQuery(int result);
-  std::array<int, 7> CurrentLayout() const;
+  std::vector<int> CurrentLayout() const;
   bool FormKeyPress(int key);
-  std::string& LastFile(PickerMode mode);
-  bool& Loaded(PickerMode mode);
+  std::string& LastFile(PointFileKind kind);
+  bool& Loaded(PointFileKind kind);
 
   // MessageSink: the readers' complaints become error boxes over this window.
   void ShowMessage(const std::string& title, const std::string& text) override;
   // Names the file that gave no rows, and why, above the list.
-  void ShowLoadFailure(PickerMode mode, const std::string& fileName);
+  void ShowLoadFailure(const std::string& fileName, const std::string& reason);
 
   UserPrompts& prompts_;
-  std::string settingsPath_;
   bool settingsRead_ = false;
-  PickerMode mode_ = PickerMode::None;
-  std::array<std::string, 3> lastFiles_; // check points, waypoints, KML
-  std::array<bool, 3> loaded_{};
-  std::string layoutText_;
-  std::array<int, 7> rememberedLayout_{};
+  PickerSettings keys_;
+  std::optional<PointFileKind> mode_;
+  std::array<bool, 3> loaded_{}; // by PointFileKind
+  WindowLayout rememberedLayout_{7};
   std::string selectedLatitude_;
   std::string selectedLongitude_;
   std::int32_t selectedRadius_ = 0;
-  std::string lastReaderMessage_; // of the load under way
 
   QLabel* Label1_ = nullptr;
   QLineEdit* edFile_ = nullptr;

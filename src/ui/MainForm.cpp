@@ -142,7 +142,7 @@ void TMainForm::FormShow() {
   settings_.Read();
   ApplyGeometry();
   if (pointPicker_)
-    pointPicker_->LoadPickerSettings();
+    pointPicker_->LoadPickerSettings(settings_.ReadPickerSettings());
   const std::string& first = startFile_.empty() ? settings_.LastProject() : startFile_;
   if (!first.empty())
     project_.LoadProject(first);
@@ -175,11 +175,18 @@ MainLayout TMainForm::CurrentLayout() const {
 }
 
 void TMainForm::FormDestroy() {
+  // A picker that outlives this window hands its keys now, first as ever;
+  // later there would be no settings to take them.
+  if (pointPicker_) {
+    disconnect(pointPicker_, nullptr, this, nullptr);
+    pointPicker_->SavePickerSettings();
+    pointPicker_->StoreSettings = nullptr;
+  }
   settings_.WriteAtEnd(CurrentLayout(), project_.FileName());
 }
 
-void TMainForm::StoreGeometrySetting(const std::string& key, const std::string& text) {
-  settings_.StoreGeometrySetting(key, text);
+void TMainForm::StoreGeometrySetting(HandedLayout which, const std::string& text) {
+  settings_.StoreGeometrySetting(which, text);
 }
 
 void TMainForm::CommitCellEdit() {
@@ -357,7 +364,7 @@ void TMainForm::EditRouteClick() {
   TStationForm editor(prompts_, this);
   editor.OpenWorkRoute(project_.CurrentRoute());
   editor.StoreGeometry = [this](const std::string& text) {
-    StoreGeometrySetting(kKeyStationForm, text);
+    StoreGeometrySetting(HandedLayout::StationForm, text);
   };
   editor.PickPoint = [this](PointFileKind kind) { return PickPoint(kind); };
   editor.FileEditForm = fileEditForm_;
@@ -373,24 +380,23 @@ void TMainForm::SetFileEditForm(TFileEditForm* form) {
   fileEditForm_ = form;
   form->GeometrySource = [this] { return settings_.FileEditFormText(); };
   form->StoreGeometry = [this](const std::string& text) {
-    StoreGeometrySetting(kKeyFileEditForm, text);
+    StoreGeometrySetting(HandedLayout::FileEditForm, text);
   };
+}
+
+void TMainForm::SetPointPicker(TGetPointForm* picker) {
+  pointPicker_ = picker;
+  // The picker's keys live in our settings: it hands them back at its end.
+  picker->StoreSettings = [this](const PickerSettings& keys) {
+    settings_.WritePickerSettings(keys);
+  };
+  connect(picker, &QObject::destroyed, this, [this] { pointPicker_ = nullptr; });
 }
 
 std::optional<PickedPoint> TMainForm::PickPoint(PointFileKind kind) {
   if (!pointPicker_)
     return std::nullopt;
-  switch (kind) {
-  case PointFileKind::CheckPoint:
-    pointPicker_->OpenForCheckPoints();
-    break;
-  case PointFileKind::Waypoint:
-    pointPicker_->OpenForWaypoints();
-    break;
-  case PointFileKind::Kml:
-    pointPicker_->OpenForKml();
-    break;
-  }
+  pointPicker_->OpenFor(kind);
   if (pointPicker_->exec() != QDialog::Accepted)
     return std::nullopt;
   return PickedPoint{pointPicker_->SelectedLatitude(), pointPicker_->SelectedLongitude(),

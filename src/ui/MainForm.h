@@ -46,14 +46,15 @@ public:
   // The long-lived announcement dialog; its layout lives in our settings.
   void SetFileEditForm(TFileEditForm* form);
   // The long-lived point picker behind the route editor's point buttons; it
-  // reads its settings at this window's first show.
-  void SetPointPicker(TGetPointForm* picker) { pointPicker_ = picker; }
+  // gets its keys from our settings at this window's first show and hands
+  // them back at its end.
+  void SetPointPicker(TGetPointForm* picker);
   std::optional<PickedPoint> PickPoint(PointFileKind kind);
   AppSettings& Settings() { return settings_; }
   UserPrompts& Prompts() { return prompts_; }
 
   // Layouts handed back by the route editor and the announcement dialog.
-  void StoreGeometrySetting(const std::string& key, const std::string& text);
+  void StoreGeometrySetting(HandedLayout which, const std::string& text);
   MainLayout CurrentLayout() const;
 
   void ShowError(const std::string& text) override;

@@ -6,42 +6,37 @@
 #include <optional>
 #include <string>
 
+#include "project/AnnouncementEditing.h"
 #include "project/Announcements.h"
+#include "project/EditHistory.h"
 #include "project/RouteRecords.h"
 #include "project/StationEditing.h"
 #include "project/StationFields.h"
+#include "ui/StationFieldsPane.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QHeaderView;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QTabWidget;
-class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace kx {
 
+class AnnouncementsPane;
 class ErrorHint;
 class StationGrid;
+class StationsPane;
 class TFileEditForm;
+class UndoActions;
 class UserPrompts;
 
-// Kinds of point file the point buttons open.
-enum class PointFileKind { Kml, CheckPoint, Waypoint };
-
-// A point picked from a point file: texts as the picker shows them.
-struct PickedPoint {
-  std::string Latitude;
-  std::string Longitude;
-  std::string Radius;
-};
-
 // The route editor: both directions of stations of one route, each station's
-// type and zone, and the route type. Works on a private copy of the route;
-// Save hands the changed copy back, Cancel drops it.
+// type and zone, its announcements and the route's shared ones, and the route
+// type. Works on a private copy of the route; every change is an edit of its
+// own history, which ends with the window. Save hands the changed copy back,
+// Cancel drops it.
 class TStationForm : public QDialog {
   Q_OBJECT
 
@@ -67,9 +62,11 @@ public:
   // The edited route, valid after a Save.
   pugi::xml_node Route() const { return work_.Route(); }
   TWorkRoute& Work() { return work_; }
+  EditHistory& History() { return history_; }
 
   // Checks the current station; on failure shows the error at its field.
   bool CommitStation();
+  // Stores the fields (not the name: the list stores that as it is typed).
   void StoreStation(int row);
   void ShowStation(int row);
   void FillStationGrid();
@@ -89,21 +86,23 @@ public:
   void tbStationUpClick() { MoveStation(-1); }
   void tbStationDownClick() { MoveStation(+1); }
   void tbCopyDirectionClick();
+  // One step back or forward in the route's history; a station whose fields
+  // hold changes is committed first.
+  void Undo() { PerformUndo(true); }
+  void Redo() { PerformUndo(false); }
 
-  // The announcement list of pages 2 and 3: its rows are the working copy of
-  // the current station's announcements or of the shared ones.
+  // The announcement list of pages 2 and 3, over the current station's
+  // announcements or the shared ones.
   void FillFilesGrid(int station);
-  void StoreFileList(int station);
   void AddFileItem(const TSingleFile& record);
-  void InsertFileItem(const TSingleFile& record, int position);
   void UpdateFileItem(const TSingleFile& record);
-  void RenumberFileItems();
   void tbAddFileClick();
   void tbEditFileClick();
   void tbDeleteFileClick();
   void tbFileMoveUpClick() { MoveFileItem(-1); }
   void tbFileMoveDownClick() { MoveFileItem(+1); }
-  const FileList& FileRows() const { return fileRows_; }
+  // The records of the list shown on page 2 or 3.
+  const FileList& FileRows() const { return files_.Files(); }
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -112,7 +111,8 @@ protected:
 
 private:
   void BuildWindow();
-  QWidget* BuildCoordinatesPage();
+  QWidget* BuildRouteSettings();
+  void Connect();
   void FormShow();
   void ApplyPendingLayout();
   void FixTabOrder();
@@ -121,31 +121,32 @@ private:
   const TStation* CurrentStation() const;
   int CurrentRow() const;
   void ClearStationFields();
-  StationFieldTexts FieldTexts() const;
-  QLineEdit* FieldOf(StationField field) const;
   bool NameCellBlank() const;
   void AddStation(bool clone);
   void MoveStation(int delta);
   void MakeCurrent(int row);
   void FillStationGridAt(int row);
-  void UpdateStationButtons(int row);
   bool StationGridSelectCell(int row, int column);
   bool DirectionPageChanging(int index);
   void DirectionPageChange();
   void PickPointClick(PointFileKind kind);
   void PageControlChange(int page);
   bool AnnouncementPageShowing() const;
-  int SelectedFileRow() const;
-  void SelectFileRow(int row);
-  void lvFilesGridSelectItem();
+  std::optional<FileListRef> ListOfPage(int station) const;
   void MoveFileItem(int delta);
-  void SharedListChanged(const SharedListEdit& edit);
   bool EditFile(TSingleFile& record, bool add);
   TFileEditForm& Dialog();
+  void PerformUndo(bool undo);
+  void ShowTouched();
+  void ShowRouteType();
 
   UserPrompts& prompts_;
   TWorkRoute work_;
-  StationEditing stations_{work_};
+  RouteLists lists_{work_};
+  EditHistory history_;
+  RouteChanges changes_{lists_, history_};
+  StationEditing stations_{changes_};
+  AnnouncementEditing files_{changes_};
   bool shown_ = false;
   std::optional<std::string> appliedGeometry_;
   // Stored widths waiting for the window to be laid out: right panel first.
@@ -155,38 +156,21 @@ private:
   int stationNameWidth_ = 150;
   int fileColumnWidths_[3] = {30, 230, 70};
   std::optional<RouteRecords> opened_;
+
+  StationsPane* stationsPane_ = nullptr;
+  StationFieldsPane* fieldsPane_ = nullptr;
+  AnnouncementsPane* filesPane_ = nullptr;
+  UndoActions* undoActions_ = nullptr;
   QPushButton* btnOk_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
-
-  QToolButton* tbAddStation_ = nullptr;
-  QToolButton* tbCloneStation_ = nullptr;
-  QToolButton* tbCopyDirection_ = nullptr;
-  QToolButton* tbEditStation_ = nullptr;
-  QToolButton* tbDeleteStation_ = nullptr;
-  QToolButton* tbStationUp_ = nullptr;
-  QToolButton* tbStationDown_ = nullptr;
   QRadioButton* rbClassicRoute_ = nullptr;
   QRadioButton* rbRingRoute_ = nullptr;
   QCheckBox* cbRouteControl_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QTabWidget* DirectionPage_ = nullptr;
-  QWidget* directionTabs_[2] = {};
   StationGrid* StationGrid_ = nullptr;
   QTabWidget* PageControl_ = nullptr;
-  QButtonGroup* StationType_ = nullptr;
-  QLineEdit* edLatFwd_ = nullptr;
-  QLineEdit* edLonFwd_ = nullptr;
-  QLineEdit* edRadiusFwd_ = nullptr;
-  QLineEdit* edAzimutFwd_ = nullptr;
-  QLineEdit* edDeltaAzFwd_ = nullptr;
-  QTreeWidget* lvFilesGrid_ = nullptr;
-  QWidget* lvFilesToolBar_ = nullptr;
-  QToolButton* tbAddFile_ = nullptr;
-  QToolButton* tbEditFile_ = nullptr;
-  QToolButton* tbDeleteFile_ = nullptr;
-  QToolButton* tbFileMoveUp_ = nullptr;
-  QToolButton* tbFileMoveDown_ = nullptr;
-  FileList fileRows_;
+  QTreeView* lvFilesGrid_ = nullptr;
   int shownPage_ = 0;
   std::unique_ptr<TFileEditForm> ownDialog_;
   ErrorHint* hint_ = nullptr;

@@ -1,19 +1,20 @@
 // The route editor's announcement list (pages "Объявления" and "Общие
-// объявления"): its rows are the working copy of the list they show.
+// объявления") and its undo: the list shows the records themselves, and
+// every command is an edit of the route's history.
 #include "ui/StationForm.h"
-
-#include <algorithm>
 
 #include <QLayout>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QToolButton>
-#include <QTreeWidget>
+#include <QToolBar>
+#include <QTreeView>
 
 #include "project/ErrorReporter.h"
+#include "ui/AnnouncementsPane.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
 #include "ui/QtText.h"
+#include "ui/StationGrid.h"
+#include "ui/StationsPane.h"
 #include "ui/UserPrompts.h"
 
 namespace kx {
@@ -22,102 +23,48 @@ bool TStationForm::AnnouncementPageShowing() const {
   return shownPage_ == 2 || shownPage_ == 3;
 }
 
+std::optional<FileListRef> TStationForm::ListOfPage(int station) const {
+  if (shownPage_ == 3)
+    return FileListRef::SharedList();
+  if (shownPage_ == 2 && station >= 0 && station < stations_.Count())
+    return FileListRef::OfStation(stations_.Shown, station);
+  return std::nullopt;
+}
+
 void TStationForm::PageControlChange(int page) {
-  // Leaving an announcement page keeps its rows in their records.
-  StoreFileList(CurrentRow());
   shownPage_ = page;
   if (page == 1) {
     if (const TStation* station = CurrentStation())
       ShowUnshowableNote(*station);
   }
-  if (!AnnouncementPageShowing())
+  if (!AnnouncementPageShowing()) {
+    filesPane_->Show(std::nullopt);
     return;
-  QLayout* layout = PageControl_->widget(page)->layout();
-  layout->addWidget(lvFilesToolBar_);
-  layout->addWidget(lvFilesGrid_);
-  lvFilesToolBar_->show(); // at once, so that the list can take the focus
-  lvFilesGrid_->show();
+  }
+  PageControl_->widget(page)->layout()->addWidget(filesPane_);
+  filesPane_->show(); // at once, so that the list can take the focus
   FillFilesGrid(CurrentRow());
   FixTabOrder();
-  if (SelectedFileRow() >= 0)
+  if (filesPane_->SelectedRow() >= 0)
     lvFilesGrid_->setFocus();
 }
 
 void TStationForm::FillFilesGrid(int station) {
-  const QSignalBlocker blocker(lvFilesGrid_);
-  lvFilesGrid_->clear();
-  fileRows_.clear();
-  if (shownPage_ == 2 && station >= 0 && station < stations_.Count()) {
-    for (const TSingleFile& file : stations_.Stations()[static_cast<std::size_t>(station)].Files)
-      AddFileItem(file);
-  } else if (shownPage_ == 3) {
-    for (const TSingleFile& file : work_.SharedFileList)
-      AddFileItem(file);
-  }
-  lvFilesGridSelectItem();
-}
-
-void TStationForm::StoreFileList(int station) {
-  if (shownPage_ == 2 && station >= 0 && station < stations_.Count())
-    stations_.Stations()[static_cast<std::size_t>(station)].Files = fileRows_;
-  else if (shownPage_ == 3)
-    work_.SharedFileList = fileRows_;
+  filesPane_->Show(ListOfPage(station));
 }
 
 void TStationForm::AddFileItem(const TSingleFile& record) {
-  InsertFileItem(record, static_cast<int>(fileRows_.size()));
-}
-
-void TStationForm::InsertFileItem(const TSingleFile& record, int position) {
-  if (position < 0 || position > static_cast<int>(fileRows_.size()))
-    return;
-  fileRows_.insert(fileRows_.begin() + position, record);
-  auto* item = new QTreeWidgetItem({QString::number(position + 1),
-                                    ToQ(FileNameWithoutFolder(record.FileName)),
-                                    ToQ(PlayDescription(record))});
-  item->setToolTip(1, ToQ(record.FileName));
-  lvFilesGrid_->insertTopLevelItem(position, item);
-  RenumberFileItems();
-  SelectFileRow(position);
+  const int row = files_.Add(record);
+  if (row >= 0)
+    filesPane_->SelectRow(row);
 }
 
 void TStationForm::UpdateFileItem(const TSingleFile& record) {
-  const int row = SelectedFileRow();
+  const int row = filesPane_->SelectedRow();
   if (row < 0)
     return;
-  fileRows_[static_cast<std::size_t>(row)] = record;
-  QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row);
-  item->setText(1, ToQ(FileNameWithoutFolder(record.FileName)));
-  item->setToolTip(1, ToQ(record.FileName));
-  item->setText(2, ToQ(PlayDescription(record)));
-  SelectFileRow(row);
-}
-
-void TStationForm::RenumberFileItems() {
-  for (int i = 0; i < lvFilesGrid_->topLevelItemCount(); ++i)
-    lvFilesGrid_->topLevelItem(i)->setText(0, QString::number(i + 1));
-}
-
-int TStationForm::SelectedFileRow() const {
-  const QList<QTreeWidgetItem*> selected = lvFilesGrid_->selectedItems();
-  return selected.isEmpty() ? -1 : lvFilesGrid_->indexOfTopLevelItem(selected.first());
-}
-
-void TStationForm::SelectFileRow(int row) {
-  if (QTreeWidgetItem* item = lvFilesGrid_->topLevelItem(row)) {
-    lvFilesGrid_->setCurrentItem(item);
-    item->setSelected(true);
-  }
-  lvFilesGridSelectItem();
-}
-
-void TStationForm::lvFilesGridSelectItem() {
-  const int row = SelectedFileRow();
-  const int count = static_cast<int>(fileRows_.size());
-  tbEditFile_->setEnabled(row >= 0);
-  tbDeleteFile_->setEnabled(row >= 0);
-  tbFileMoveUp_->setEnabled(row > 0);
-  tbFileMoveDown_->setEnabled(row >= 0 && row < count - 1);
+  files_.Update(row, record);
+  filesPane_->SelectRow(row);
 }
 
 TFileEditForm& TStationForm::Dialog() {
@@ -154,34 +101,26 @@ void TStationForm::tbAddFileClick() {
 }
 
 void TStationForm::tbEditFileClick() {
-  const int row = SelectedFileRow();
+  const int row = filesPane_->SelectedRow();
   if (row < 0)
     return;
-  TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
+  TSingleFile record = files_.Files()[static_cast<std::size_t>(row)];
   if (EditFile(record, false))
     UpdateFileItem(record);
 }
 
 void TStationForm::tbDeleteFileClick() {
-  const int row = SelectedFileRow();
+  const int row = filesPane_->SelectedRow();
   if (row < 0)
     return;
-  fileRows_.erase(fileRows_.begin() + row);
-  delete lvFilesGrid_->takeTopLevelItem(row);
-  RenumberFileItems();
-  if (!fileRows_.empty())
-    SelectFileRow(std::min(row, static_cast<int>(fileRows_.size()) - 1));
+  int cleared = 0;
+  const int next = files_.Delete(row, &cleared);
+  if (next >= 0)
+    filesPane_->SelectRow(next);
   else
-    lvFilesGridSelectItem();
-  SharedListChanged(SharedListEdit::Deleted(row));
-}
-
-void TStationForm::SharedListChanged(const SharedListEdit& edit) {
-  // Station announcements name shared ones by position: they follow the
-  // edit now, while the rows on this page are the only copy of the list.
-  if (shownPage_ != 3)
-    return;
-  const int cleared = RepointSharedFiles(work_, edit);
+    filesPane_->UpdateButtons();
+  // Station announcements name shared ones by position: those timed from the
+  // deleted one now have none, and the user is told.
   if (cleared > 0)
     prompts_.Message(
         this, QString::fromUtf8(kErrorCaption),
@@ -190,15 +129,42 @@ void TStationForm::SharedListChanged(const SharedListEdit& edit) {
 }
 
 void TStationForm::MoveFileItem(int delta) {
-  const int row = SelectedFileRow();
-  const int target = row + delta;
-  if (row < 0 || target < 0 || target >= static_cast<int>(fileRows_.size()))
+  const int row = filesPane_->SelectedRow();
+  if (row < 0)
     return;
-  const TSingleFile record = fileRows_[static_cast<std::size_t>(row)];
-  fileRows_.erase(fileRows_.begin() + row);
-  delete lvFilesGrid_->takeTopLevelItem(row);
-  InsertFileItem(record, target);
-  SharedListChanged(SharedListEdit::Moved(row, target));
+  filesPane_->SelectRow(files_.Move(row, delta));
+}
+
+void TStationForm::PerformUndo(bool undo) {
+  // A typed name and changed fields become steps of their own first, so that
+  // the step undone is never work the user has not seen stored.
+  StationGrid_->CloseCellEditor();
+  if (!CommitStation())
+    return;
+  if (undo)
+    history_.Undo();
+  else
+    history_.Redo();
+  ShowTouched();
+}
+
+void TStationForm::ShowTouched() {
+  const EditFocus touched = lists_.Touched;
+  ShowRouteType();
+  const bool sharedList = touched.HasList && touched.List.Shared;
+  if (!touched.RouteOnly && !sharedList && touched.Dir != stations_.Shown) {
+    stations_.Shown = touched.Dir;
+    stationsPane_->ShowDirection();
+    FixTabOrder();
+  }
+  if (touched.HasList) {
+    const int page = sharedList ? 3 : 2;
+    if (shownPage_ != page)
+      PageControl_->setCurrentIndex(page);
+  }
+  MakeCurrent(touched.Station >= 0 ? touched.Station : CurrentRow());
+  if (touched.HasList && touched.FileRow >= 0)
+    filesPane_->SelectRow(touched.FileRow);
 }
 
 } // namespace kx

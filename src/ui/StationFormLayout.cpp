@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "app/LayoutText.h"
+#include "app/WindowLayout.h"
 #include "ui/ScreenFit.h"
 #include "ui/StationGrid.h"
 
@@ -25,16 +25,15 @@ const int kFileColumnMin[3] = {20, 100, 50};
 } // namespace
 
 void TStationForm::ApplyGeometry(const std::string& text) {
-  LayoutNumbers numbers = ParseLayout(text, 10);
-  if (!numbers.complete)
+  WindowLayout n(10);
+  if (!n.Read(text))
     return;
-  const std::vector<int>& n = numbers.values;
   // A layout stored on a larger or another screen is brought onto this one.
   setGeometry(FitToScreen(QRect(n[1], n[0], n[2], n[3]), this));
   // The splitter can only be placed once the window is laid out (showEvent).
   pendingRightWidth_ = n[4];
-  const int numberWidth = std::clamp(n[5] <= 0 ? 200 : n[5], kNumberSectionMin, kNumberSectionMax);
-  stationNameWidth_ = std::max(n[6] <= 0 ? 70 : n[6], kNameSectionMin);
+  const int numberWidth = std::clamp(n.WidthOr(5, 200), kNumberSectionMin, kNumberSectionMax);
+  stationNameWidth_ = std::max(n.WidthOr(6, 70), kNameSectionMin);
   StationGrid_->horizontalHeader()->resizeSection(0, numberWidth);
   StationGrid_->horizontalHeader()->resizeSection(1, stationNameWidth_);
   for (int i = 0; i < 3; ++i) {
@@ -59,10 +58,11 @@ std::string TStationForm::GeometryText() const {
   const QRect frame = geometry();
   // The stretched columns report the widths they were given, not the room
   // they fill at this moment.
-  return FormatLayout({frame.y(), frame.x(), frame.width(), frame.height(),
-                       pendingRightWidth_ ? *pendingRightWidth_ : PageControl_->width(),
-                       StationGrid_->columnWidth(0), stationNameWidth_,
-                       lvFilesGrid_->columnWidth(0), fileColumnWidths_[1], fileColumnWidths_[2]});
+  return WindowLayout::Format({frame.y(), frame.x(), frame.width(), frame.height(),
+                               pendingRightWidth_ ? *pendingRightWidth_ : PageControl_->width(),
+                               StationGrid_->columnWidth(0), stationNameWidth_,
+                               lvFilesGrid_->columnWidth(0), fileColumnWidths_[1],
+                               fileColumnWidths_[2]});
 }
 
 } // namespace kx

@@ -69,10 +69,14 @@ private:
   StationGrid* grid_;
 };
 
-StationGrid::StationGrid(QWidget* parent) : EditableGrid(parent) {
+StationGrid::StationGrid(QWidget* parent) : EditableView(parent) {
   setItemDelegate(new StationCellDelegate(this));
+}
+
+void StationGrid::setModel(QAbstractItemModel* model) {
+  EditableView::setModel(model);
   QItemSelectionModel* original = selectionModel();
-  setSelectionModel(new VetoSelectionModel(model(), [this](const QModelIndex& index) {
+  setSelectionModel(new VetoSelectionModel(model, [this](const QModelIndex& index) {
     return !checking_ || !SelectCell || SelectCell(index.row(), index.column());
   }));
   delete original;
@@ -80,14 +84,14 @@ StationGrid::StationGrid(QWidget* parent) : EditableGrid(parent) {
 
 void StationGrid::SetCurrentCellUnchecked(int row, int column) {
   checking_ = false;
-  setCurrentCell(row, column);
+  setCurrentIndex(model()->index(row, column));
   checking_ = true;
 }
 
 void StationGrid::EditName(int row) {
-  QTableWidgetItem* cell = item(row, 1);
-  if (cell)
-    editItem(cell);
+  const QModelIndex name = model()->index(row, 1);
+  if (name.isValid())
+    edit(name);
 }
 
 } // namespace kx

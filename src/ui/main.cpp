@@ -12,6 +12,7 @@
 #include "ui/GetPointForm.h"
 #include "ui/InstanceServer.h"
 #include "ui/MainForm.h"
+#include "ui/QtText.h"
 #include "ui/QtTranslations.h"
 #include "ui/UserPrompts.h"
 
@@ -25,8 +26,7 @@ public:
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-      QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption),
-                            QString::fromUtf8(e.what()));
+      QMessageBox::critical(nullptr, kx::ToQ(kx::kErrorCaption), kx::ToQ(e.what()));
     }
     return false;
   }
@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
     mainForm.SetFileEditForm(&fileEditForm);
     kx::TExportForm exportForm(prompts, kx::SystemVolumes(), kx::SystemFileSystem(), &mainForm);
     mainForm.SetExportForm(&exportForm);
-    kx::TGetPointForm pointPicker(prompts, mainForm.Settings().Path(), &mainForm);
+    kx::TGetPointForm pointPicker(prompts, &mainForm);
     mainForm.SetPointPicker(&pointPicker);
     mainForm.SetStartFile(file);
     mainForm.show();
@@ -101,8 +101,7 @@ int main(int argc, char* argv[]) {
       QObject::connect(&server, &kx::InstanceServer::HandOver, &mainForm, &kx::TMainForm::HandOver);
     return app.exec();
   } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, QString::fromUtf8(kx::kErrorCaption),
-                          QString::fromUtf8(e.what()));
+    QMessageBox::critical(nullptr, kx::ToQ(kx::kErrorCaption), kx::ToQ(e.what()));
     return 1;
   }
 }

@@ -13,8 +13,8 @@
 #include "app/AppPaths.h"
 #include "app/AppSettings.h"
 #include "app/IniFile.h"
-#include "app/LayoutText.h"
 #include "app/SingleInstanceLock.h"
+#include "app/WindowLayout.h"
 
 namespace kx {
 namespace {
@@ -24,28 +24,55 @@ using test::TempDir;
 using test::WriteFileBytes;
 
 struct LayoutCase {
+  const char* before; // read first, as an earlier showing of the window did
   const char* text;
   bool complete;
-  std::vector<int> values;
+  std::vector<int> numbers;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
-class ParseLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+class WindowLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(ParseLayoutTest, ReadsAllOrRemembersThePrefix) {
-  LayoutNumbers n = ParseLayout(GetParam().text, 4);
-  EXPECT_EQ(n.complete, GetParam().complete);
-  EXPECT_EQ(n.values, GetParam().values);
+TEST_P(WindowLayoutTest, ReadsAllOrRemembersWhatWasRead) {
+  WindowLayout layout(4);
+  layout.Read(GetParam().before);
+  EXPECT_EQ(layout.Read(GetParam().text), GetParam().complete);
+  EXPECT_EQ(layout.Complete(), GetParam().complete);
+  EXPECT_EQ(layout.Numbers(), GetParam().numbers);
+  // Unchanged numbers hand nothing back; a whole text reads back as it was written.
+  EXPECT_EQ(layout.ChangedText(GetParam().numbers), std::nullopt);
+  const std::string written = WindowLayout::Format(GetParam().numbers);
+  WindowLayout again(4);
+  EXPECT_TRUE(again.Read(written));
+  EXPECT_EQ(again.Numbers(), GetParam().numbers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseLayoutTest,
-                         ::testing::Values(LayoutCase{"1,2,3,4", true, {1, 2, 3, 4}},
-                                           LayoutCase{"-1, 2 ,3,4", true, {-1, 2, 3, 4}},
-                                           LayoutCase{"1,2,3", false, {1, 2, 3, 0}},
-                                           LayoutCase{"1,x,3,4", false, {1, 0, 0, 0}},
-                                           LayoutCase{"", false, {0, 0, 0, 0}},
-                                           LayoutCase{"1,2,3,99999999999", false, {1, 2, 3, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WindowLayoutTest,
+    ::testing::Values(LayoutCase{"", "1,2,3,4", true, {1, 2, 3, 4}},
+                      LayoutCase{"", "-1, 2 ,3,4", true, {-1, 2, 3, 4}},
+                      LayoutCase{"", "1,2,3,4,5,junk", true, {1, 2, 3, 4}},
+                      LayoutCase{"", "1,2,3", false, {1, 2, 3, 0}},
+                      LayoutCase{"", "1,x,3,4", false, {1, 0, 0, 0}},
+                      LayoutCase{"", "1;2;3;4", false, {1, 0, 0, 0}},
+                      LayoutCase{"", "", false, {0, 0, 0, 0}},
+                      LayoutCase{"", "1,2,3,99999999999", false, {1, 2, 3, 0}},
+                      // A text that breaks off replaces only the numbers before the break.
+                      LayoutCase{"9,8,7,6", "5,4", false, {5, 4, 7, 6}},
+                      LayoutCase{"9,8,7,6", "", false, {9, 8, 7, 6}}));
+
+TEST(WindowLayout, WidthsNeverSetAndChangesHandedBack) {
+  WindowLayout layout(7);
+  ASSERT_TRUE(layout.Read("10,20,800,600,0,-5,90"));
+  EXPECT_EQ(layout.WidthOr(4, 200), 200);
+  EXPECT_EQ(layout.WidthOr(5, 70), 70);
+  EXPECT_EQ(layout.WidthOr(6, 70), 90);
+  EXPECT_EQ(layout.ChangedText({10, 20, 800, 600, 0, -5, 90}), std::nullopt);
+  EXPECT_EQ(layout.ChangedText({10, 20, 800, 601, 200, 70, 90}), "10,20,800,601,200,70,90");
+  EXPECT_EQ(WindowLayout::Format({}), "");
+  EXPECT_EQ(WindowLayout::Format({-1, 0, 5}), "-1,0,5");
+}
 
 class AppSettingsTest : public ::testing::Test {
 protected:
@@ -95,9 +122,9 @@ TEST_F(AppSettingsTest, HandedLayoutsAreWrittenOnlyWhenChanged) {
   settings.Read();
   EXPECT_EQ(settings.StationFormText(), "1,2,3,4,5,6,7,8,9,10");
   WriteFileBytes(path, "[COMMON]\nStationForm=changed behind our back\n");
-  settings.StoreGeometrySetting("StationForm", "1,2,3,4,5,6,7,8,9,10");
+  settings.StoreGeometrySetting(HandedLayout::StationForm, "1,2,3,4,5,6,7,8,9,10");
   EXPECT_EQ(IniFile::Load(path).Read("COMMON", "StationForm"), "changed behind our back");
-  settings.StoreGeometrySetting("FileEditForm", "5,6,7,8");
+  settings.StoreGeometrySetting(HandedLayout::FileEditForm, "5,6,7,8");
   EXPECT_EQ(settings.FileEditFormText(), "5,6,7,8");
   EXPECT_EQ(IniFile::Load(path).Read("COMMON", "FileEditForm"), "5,6,7,8");
 }
@@ -129,7 +156,7 @@ TEST_F(AppSettingsTest, UnreadableFileReadsEmptyAndWritesAreDropped) {
   EXPECT_NO_THROW(settings.Read());
   EXPECT_EQ(settings.LastProject(), "");
   EXPECT_FALSE(settings.ApplyGeometry());
-  EXPECT_NO_THROW(settings.StoreGeometrySetting("StationForm", "1,2,3,4,5,6,7,8,9,10"));
+  EXPECT_NO_THROW(settings.StoreGeometrySetting(HandedLayout::StationForm, "1,2,3,4,5,6,7,8,9,10"));
   EXPECT_NO_THROW(settings.WriteAtEnd(MainLayout{1, 2, 3, 4, {5, 6, 7}}, "/p/a.kxrtp"));
   EXPECT_TRUE(std::filesystem::is_directory(path));
 }

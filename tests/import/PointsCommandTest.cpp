@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ImportTestSupport.h"
+#include "import/PointFiles.h"
 
 namespace kx {
 namespace {
@@ -94,7 +95,10 @@ TEST(PointsCommand, ReportsFilesThatWereNotRead) {
 TEST(PointsCommand, WrongUsage) {
   EXPECT_EQ(RunPoints("").Status, 2);
   EXPECT_EQ(RunPoints("a.chp b.chp").Status, 2);
-  EXPECT_EQ(RunPoints("points.txt").Status, 2);
+  const ToolRun unknown = RunPoints("points.txt");
+  EXPECT_EQ(unknown.Status, 2);
+  // The tool says which kinds it knows before its usage line.
+  EXPECT_EQ(unknown.Err.rfind(std::string(kMsgPointFileKindUnknown) + "\n", 0), 0u) << unknown.Err;
 }
 
 } // namespace

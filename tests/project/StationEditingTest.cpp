@@ -22,7 +22,10 @@ std::string Names(const StationList& list) {
 class StationEditingTest : public ::testing::Test {
 protected:
   TWorkRoute work;
-  StationEditing editing{work};
+  RouteLists lists{work};
+  EditHistory history;
+  RouteChanges changes{lists, history};
+  StationEditing editing{changes};
   void SetUp() override { work.ForwardStations = {Named("A", 10), Named("B", 20), Named("C", 30)}; }
 };
 
@@ -52,7 +55,8 @@ TEST_F(StationEditingTest, ButtonsFollowTheRow) {
   EXPECT_EQ(editing.Buttons(0), (StationButtons{true, false, true}));
   EXPECT_EQ(editing.Buttons(1), (StationButtons{true, true, true}));
   EXPECT_EQ(editing.Buttons(2), (StationButtons{true, true, false}));
-  work.ForwardStations.resize(1);
+  editing.DeleteStation(2);
+  editing.DeleteStation(1);
   EXPECT_EQ(editing.Buttons(0), (StationButtons{false, false, false}));
 }
 

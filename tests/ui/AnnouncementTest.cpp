@@ -7,19 +7,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <sstream>
 
 #include "FakePrompts.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
 #include "ui/QtText.h"
 #include "ui/StationForm.h"
+#include "ui/StationGrid.h"
 
 namespace kx {
 namespace {
@@ -66,22 +67,23 @@ protected:
     form->show();
   }
 
-  template <typename T = QWidget> T* Find(QWidget* in, const char* name) {
-    T* widget = in->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+  template <typename T = QWidget> T* InForm(const char* name) {
+    return test::Find<T>(form.get(), name);
   }
-  template <typename T = QWidget> T* InForm(const char* name) { return Find<T>(form.get(), name); }
   template <typename T = QWidget> T* InDialog(const char* name) {
-    return Find<T>(dialog.get(), name);
+    return test::Find<T>(dialog.get(), name);
   }
   void Page(int page) { InForm<QTabWidget>("PageControl")->setCurrentIndex(page); }
-  QTreeWidget* List() { return InForm<QTreeWidget>("lvFilesGrid"); }
-  QString Cell(int row, int column) { return List()->topLevelItem(row)->text(column); }
+  QTreeView* List() { return InForm<QTreeView>("lvFilesGrid"); }
+  int Rows() { return List()->model()->rowCount(); }
+  QString Cell(int row, int column, int role = Qt::DisplayRole) {
+    return List()->model()->index(row, column).data(role).toString();
+  }
+  void Select(int row) { List()->setCurrentIndex(List()->model()->index(row, 0)); }
   bool Enabled(const char* name) { return InForm<QToolButton>(name)->isEnabled(); }
   int Selected() {
-    const auto items = List()->selectedItems();
-    return items.isEmpty() ? -1 : List()->indexOfTopLevelItem(items.first());
+    const auto rows = List()->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
   }
 
   // Runs `steps` inside the announcement dialog once it is up, then presses OK
@@ -96,23 +98,26 @@ protected:
     });
   }
   void Click(const char* name) { InForm<QToolButton>(name)->click(); }
+  QModelIndex StationCell(int row) {
+    return InForm<StationGrid>("StationGrid")->model()->index(row, 1);
+  }
 };
 
 TEST_F(AnnouncementTest, RowsOfAStationWithTheLastSelected) {
   Open(3, 0);
   Page(2);
-  ASSERT_EQ(List()->topLevelItemCount(), 3);
+  ASSERT_EQ(Rows(), 3);
   EXPECT_EQ(Cell(0, 0), QStringLiteral("1"));
   EXPECT_EQ(Cell(2, 0), QStringLiteral("3"));
   EXPECT_EQ(Cell(1, 1), QStringLiteral("f1.mp3")); // the folder only in the tooltip
-  EXPECT_EQ(List()->topLevelItem(1)->toolTip(1), QStringLiteral("/f1.mp3"));
+  EXPECT_EQ(Cell(1, 1, Qt::ToolTipRole), QStringLiteral("/f1.mp3"));
   EXPECT_EQ(Cell(1, 2), QStringLiteral("100 мс. от входа в зону"));
   EXPECT_EQ(Selected(), 2);
   EXPECT_TRUE(Enabled("tbFileMoveUp"));
   EXPECT_FALSE(Enabled("tbFileMoveDown"));
   EXPECT_TRUE(Enabled("tbEditFile"));
   Click("tbFileMoveUp");
-  EXPECT_EQ(List()->topLevelItem(1)->toolTip(1), QStringLiteral("/f2.mp3"));
+  EXPECT_EQ(Cell(1, 1, Qt::ToolTipRole), QStringLiteral("/f2.mp3"));
   EXPECT_EQ(Cell(1, 0), QStringLiteral("2"));
   EXPECT_EQ(Selected(), 1);
 }
@@ -121,7 +126,7 @@ TEST_F(AnnouncementTest, DeletingTheOnlyRowLeavesNothingToActOn) {
   Open(1, 0);
   Page(2);
   Click("tbDeleteFile");
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  EXPECT_EQ(Rows(), 0);
   for (const char* name : {"tbEditFile", "tbDeleteFile", "tbFileMoveUp", "tbFileMoveDown"})
     EXPECT_FALSE(Enabled(name)) << name;
   Click("tbEditFile");
@@ -142,7 +147,7 @@ TEST_F(AnnouncementTest, AddedAndEditedTimedFromASharedAnnouncement) {
     InDialog<QLineEdit>("edPlayDelay")->setText(QStringLiteral("1500"));
   });
   Click("tbAddFile");
-  ASSERT_EQ(List()->topLevelItemCount(), 1);
+  ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 2), QStringLiteral("1500 мс. от общего файла (0)"));
   InDialogThenOk([] {});
   Click("tbEditFile");
@@ -163,7 +168,7 @@ TEST_F(AnnouncementTest, InputAnnouncementAndTheInputCarriedToTheNext) {
     InDialog<QComboBox>("cbInState")->setCurrentIndex(1);
   });
   Click("tbAddFile");
-  ASSERT_EQ(List()->topLevelItemCount(), 1);
+  ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 2), QStringLiteral("Вход 3 из - в +"));
   EXPECT_EQ(form->FileRows()[0].DelayLen, 999999);
   InDialogThenOk([this] {
@@ -174,7 +179,7 @@ TEST_F(AnnouncementTest, InputAnnouncementAndTheInputCarriedToTheNext) {
     InDialog<QRadioButton>("rbSharedFile")->click(); // nothing to choose: 255
   });
   Click("tbAddFile");
-  ASSERT_EQ(List()->topLevelItemCount(), 2);
+  ASSERT_EQ(Rows(), 2);
   EXPECT_EQ(form->FileRows()[1].DelayStart, 3);
   EXPECT_EQ(form->FileRows()[1].SharedFileIdx, 255);
 }
@@ -210,7 +215,7 @@ TEST_F(AnnouncementTest, DialogChecksTheFileFirstThenTheDelay) {
       ++added;
       EXPECT_TRUE(shown.isEmpty());
     }
-    EXPECT_EQ(List()->topLevelItemCount(), added);
+    EXPECT_EQ(Rows(), added);
   }
 }
 
@@ -227,7 +232,7 @@ TEST_F(AnnouncementTest, SharedDialogIsTallerAndTypesExcludeEachOther) {
     EXPECT_FALSE(InDialog<QCheckBox>("cbSharedNext")->isChecked());
   });
   Click("tbAddFile");
-  ASSERT_EQ(List()->topLevelItemCount(), 2);
+  ASSERT_EQ(Rows(), 2);
   EXPECT_EQ(form->FileRows()[1].SharedFileType, 2);
 
   // Shown on page 2 at once: the new shared announcement can be chosen.
@@ -239,12 +244,12 @@ TEST_F(AnnouncementTest, SharedDialogIsTallerAndTypesExcludeEachOther) {
 TEST_F(AnnouncementTest, SharedReferencesFollowTheirAnnouncement) {
   Open(3, 3, 3); // station files timed from shared positions 0, 1 and 2
   Page(3);
-  List()->setCurrentItem(List()->topLevelItem(0));
+  Select(0);
   Click("tbFileMoveDown"); // shared 0 and 1 change places
   EXPECT_TRUE(prompts.messages.empty());
-  List()->setCurrentItem(List()->topLevelItem(2));
+  Select(2);
   Click("tbFileMoveUp"); // then 1 and 2: the list is s1, s2, s0
-  List()->setCurrentItem(List()->topLevelItem(0));
+  Select(0);
   Click("tbDeleteFile"); // s1 goes
   ASSERT_EQ(prompts.messages.size(), 1u);
   EXPECT_EQ(prompts.messages[0].caption, QStringLiteral("Кестрикс-Редактор маршрутов"));
@@ -282,9 +287,9 @@ TEST_F(AnnouncementTest, PageSwitchesKeepChangesAndCancelKeepsTheProject) {
   Page(3);
   Click("tbDeleteFile");
   Page(2);
-  EXPECT_EQ(List()->topLevelItemCount(), 1);
+  EXPECT_EQ(Rows(), 1);
   Page(3);
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
+  EXPECT_EQ(Rows(), 0);
   InForm<QPushButton>("btnCancel")->click();
   EXPECT_EQ(PrintRaw(project.document_element()), before);
 }
@@ -293,10 +298,10 @@ TEST_F(AnnouncementTest, RowsFollowTheCurrentStationAndReachTheSavedRoute) {
   Open(2, 0);
   Page(2);
   Click("tbDeleteFile");
-  InForm<QTableWidget>("StationGrid")->setCurrentCell(1, 1);
-  EXPECT_EQ(List()->topLevelItemCount(), 0);
-  InForm<QTableWidget>("StationGrid")->setCurrentCell(0, 1);
-  EXPECT_EQ(List()->topLevelItemCount(), 1);
+  InForm<StationGrid>("StationGrid")->setCurrentIndex(StationCell(1));
+  EXPECT_EQ(Rows(), 0);
+  InForm<StationGrid>("StationGrid")->setCurrentIndex(StationCell(0));
+  EXPECT_EQ(Rows(), 1);
   InForm<QPushButton>("btnOk")->click();
   pugi::xml_node files =
       FindChild(ElementAt(FindChild(form->Route(), "StationsForward"), 0), "Files");

@@ -10,8 +10,8 @@
 #include <QTest>
 
 #include "FakePrompts.h"
-#include "RealKeys.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "ui/AboutForm.h"
 #include "ui/FileEditForm.h"
 #include "ui/QtText.h"
@@ -35,11 +35,7 @@ protected:
     dialog.ShowFieldError = [this](QWidget*, const QString& message) { fieldErrors << message; };
     dialog.StoreGeometry = [this](const std::string& text) { storedGeometry = text; };
   }
-  template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-  }
+  template <typename T = QWidget> T* Find(const char* name) { return test::Find<T>(&dialog, name); }
   void ShowForNewAnnouncement() {
     dialog.PrepareAdd({}, false);
     dialog.show();

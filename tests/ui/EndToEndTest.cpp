@@ -116,7 +116,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     main.SetFileEditForm(&fileEdit);
     TExportForm exportForm(prompts, volumes, SystemFileSystem(), &main);
     main.SetExportForm(&exportForm);
-    TGetPointForm picker(prompts, main.Settings().Path(), &main);
+    TGetPointForm picker(prompts, &main);
     main.SetPointPicker(&picker);
     main.show();
     QApplication::setActiveWindow(&main);
@@ -130,8 +130,15 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     routes->setCurrentIndex(routes->model()->index(0, 1));
 
     WhenModal([&](QWidget* editor) {
-      auto* grid = Find<QTableWidget>(editor, "StationGrid");
-      TypeIntoCell(grid, 0, 1, QStringLiteral("Вокзал"));
+      auto* grid = Find<QAbstractItemView>(editor, "StationGrid");
+      // The cell editor takes the keys only in the active window, which the
+      // announcement dialog has been in between.
+      const auto typeName = [&](int row, const QString& name) {
+        QApplication::setActiveWindow(editor);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        test::TypeIntoCell(grid, row, 1, name);
+      };
+      typeName(0, QStringLiteral("Вокзал"));
       Find<QLineEdit>(editor, "edLatFwd")->setText(QStringLiteral("55° 12,345’"));
       Find<QLineEdit>(editor, "edLonFwd")->setText(QStringLiteral(" 37° 30,  5’"));
       Find<QLineEdit>(editor, "edRadiusFwd")->setText(QStringLiteral("40"));
@@ -150,7 +157,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
 
       // A second station, its zone picked from the KML file.
       Find<QToolButton>(editor, "tbAddStation")->click();
-      TypeIntoCell(grid, 1, 1, QStringLiteral("Рынок"));
+      typeName(1, QStringLiteral("Рынок"));
       pages->setCurrentIndex(1);
       prompts.fileNames = {PathToQ(kml)};
       WhenModal([](QWidget* pickerWindow) {

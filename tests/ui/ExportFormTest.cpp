@@ -16,8 +16,8 @@
 #include <mutex>
 
 #include "FakePrompts.h"
-#include "RealKeys.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "export/GatedVolumes.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"
@@ -166,9 +166,7 @@ protected:
   }
 
   template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return test::Find<T>(form.get(), name);
   }
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   QPushButton* Next() { return Find<QPushButton>("btnNext"); }
@@ -353,7 +351,7 @@ TEST_F(ExportFormTest, KeyboardAloneCarriesTheExportAndNeverHidesItWhileItRuns) 
     ASSERT_NE(target, nullptr);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
       test::SendKey(target, key);
-    EXPECT_TRUE(form->isVisible()) << target->objectName().toStdString();
+    EXPECT_TRUE(form->isVisible()) << FromQ(target->objectName());
   }
   EXPECT_TRUE(form->ExportRunning());
 

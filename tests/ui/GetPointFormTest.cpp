@@ -13,10 +13,13 @@
 #include <memory>
 
 #include "FakePrompts.h"
-#include "RealKeys.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
+#include "app/AppPaths.h"
+#include "app/AppSettings.h"
 #include "app/IniFile.h"
 #include "ui/GetPointForm.h"
+#include "ui/MainForm.h"
 #include "ui/QtText.h"
 
 namespace kx {
@@ -53,6 +56,7 @@ public: // the case tables below reach the helpers from lambdas
   TempDir dir;
   std::string ini = dir.File("RERurudAzuzad.ini");
   FakePrompts prompts;
+  AppSettings settings{ini}; // the owner, as the main window holds it
   std::unique_ptr<TGetPointForm> form;
 
   std::string Fixture(const std::string& name, const std::string& bytes) {
@@ -60,13 +64,17 @@ public: // the case tables below reach the helpers from lambdas
     WriteFileBytes(path, bytes);
     return path;
   }
-  // A picker whose settings were read from the given file text, as at program start.
-  void Make(const std::string& settings = {}) {
-    form.reset(); // an earlier picker writes its settings as it goes
-    if (!settings.empty())
-      WriteFileBytes(ini, settings);
-    form = std::make_unique<TGetPointForm>(prompts, ini);
-    form->LoadPickerSettings();
+  // A picker whose keys the owner read from the given file text, as at
+  // program start, and to which it hands them back at its end.
+  void Make(const std::string& text = {}) {
+    form.reset(); // an earlier picker hands its keys back as it goes
+    if (!text.empty())
+      WriteFileBytes(ini, text);
+    form = std::make_unique<TGetPointForm>(prompts);
+    form->StoreSettings = [this](const PickerSettings& keys) {
+      settings.WritePickerSettings(keys);
+    };
+    form->LoadPickerSettings(settings.ReadPickerSettings());
   }
   std::string Settings(const std::string& lastChp, const std::string& lastKml = {},
                        const std::string& layout = {}) {
@@ -76,9 +84,7 @@ public: // the case tables below reach the helpers from lambdas
   std::string Stored(const char* key) { return IniFile::Load(ini).Read("COMMON", key); }
 
   template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return test::Find<T>(form.get(), name);
   }
   QTreeWidget* List() { return Find<QTreeWidget>("lvPoints"); }
   QString EdFile() { return Find<QLineEdit>("edFile")->text(); }
@@ -348,34 +354,29 @@ TEST_F(GetPointFormTest, FileThatGivesNoRowsIsNamedInTheWindowWithTheReason) {
   const std::string badWpt = Fixture("bad.wpt", "not a waypoint file\n");
   struct Case {
     const char* what;
-    PickerMode mode;
+    PointFileKind mode;
     const std::string* file;
     bool remembered; // read at the opening rather than chosen in the dialog
     const char* reason;
     bool fileShown; // edFile names the file all the same
   };
   const Case cases[] = {
-      {"remembered check-point file gone", PickerMode::CheckPoints, &missingChp, true,
+      {"remembered check-point file gone", PointFileKind::CheckPoint, &missingChp, true,
        "Файл контрольных точек не найден.", false},
-      {"chosen KML file gone", PickerMode::Kml, &missingKml, false, "Файл не найден.", false},
-      {"remembered KML file broken", PickerMode::Kml, &brokenKml, true, "Ошибка в файле KML.",
+      {"chosen KML file gone", PointFileKind::Kml, &missingKml, false, "Файл не найден.", false},
+      {"remembered KML file broken", PointFileKind::Kml, &brokenKml, true, "Ошибка в файле KML.",
        false},
-      {"chosen waypoint file without its header", PickerMode::Waypoints, &badWpt, false,
+      {"chosen waypoint file without its header", PointFileKind::Waypoint, &badWpt, false,
        "Не удалось прочитать файл точек OziExplorer.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string remembered = c.remembered ? *c.file : std::string();
-    if (c.mode == PickerMode::Kml)
+    if (c.mode == PointFileKind::Kml)
       Make(Settings({}, remembered));
     else
       Make(Settings(remembered));
-    if (c.mode == PickerMode::CheckPoints)
-      form->OpenForCheckPoints();
-    else if (c.mode == PickerMode::Kml)
-      form->OpenForKml();
-    else
-      form->OpenForWaypoints();
+    form->OpenFor(c.mode);
     form->show();
     if (!c.remembered)
       Choose(*c.file);
@@ -446,7 +447,7 @@ TEST_F(GetPointFormTest, RememberedFilesAreReadOnceWhileTheirRowsStayListed) {
   form->OpenForWaypoints();
   EXPECT_EQ(Names(), QStringList{QStringLiteral("delta")});
   EXPECT_TRUE(EdFile().isEmpty());
-  EXPECT_EQ(form->Mode(), PickerMode::Waypoints);
+  EXPECT_EQ(form->Mode(), PointFileKind::Waypoint);
   EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -558,8 +559,9 @@ TEST_F(GetPointFormTest, SettingsWrittenAtTheEndEveryTimeAndOnlyTheirOwnKeys) {
   EXPECT_EQ(Stored("MainForm"), "1,2,3");
   EXPECT_NE(test::ReadFileBytes(ini).find("LastWptFile="), std::string::npos); // empty, but written
 
-  // A picker that never read the settings leaves them alone.
-  form = std::make_unique<TGetPointForm>(prompts, ini);
+  // A picker that never got its keys leaves them alone.
+  form = std::make_unique<TGetPointForm>(prompts);
+  form->StoreSettings = [this](const PickerSettings& keys) { settings.WritePickerSettings(keys); };
   form.reset();
   EXPECT_EQ(Stored("LastChpFile"), chp);
   EXPECT_EQ(Stored("GetPointForm"), layout);
@@ -571,6 +573,45 @@ TEST_F(GetPointFormTest, SettingsWrittenAtTheEndEveryTimeAndOnlyTheirOwnKeys) {
   WriteFileBytes(ini, huge);
   form.reset();
   EXPECT_EQ(test::ReadFileBytes(ini), huge);
+}
+
+TEST_F(GetPointFormTest, KeysComeFromAndGoBackToTheMainWindowsSettingsOnly) {
+  const std::string chp = Fixture("points.chp", kCheckPoints);
+  const std::string kml = Fixture("places.kml", kKml);
+  const std::string program = dir.File("program") + "/";
+  std::filesystem::create_directories(program);
+  const std::string programIni = SettingsPath(program);
+  WriteFileBytes(programIni, "[COMMON]\nMainForm=1,2,3\nLastChpFile=" + chp + "\n");
+  {
+    TMainForm main(program, prompts);
+    auto picker = std::make_unique<TGetPointForm>(prompts, &main);
+    main.SetPointPicker(picker.get());
+    main.show(); // the first show hands the picker its keys
+    EXPECT_EQ(picker->LastChpFile(), chp);
+    picker->OpenForKml();
+    prompts.fileNames.push_back(PathToQ(kml));
+    QTest::mouseClick(test::Find<QPushButton>(picker.get(), "btnOpen"), Qt::LeftButton);
+    ASSERT_EQ(picker->LastKmlFile(), kml);
+
+    // Alone, with nobody to hand its keys to, a picker writes no file at all.
+    {
+      TGetPointForm alone(prompts);
+      alone.LoadPickerSettings({"1,2,3,4,5,6,7", chp, {}, kml});
+      alone.OpenForCheckPoints();
+    }
+    EXPECT_EQ(IniFile::Load(programIni).Read("COMMON", "LastKmlFile"), "");
+    EXPECT_FALSE(std::filesystem::exists(ini));
+
+    picker.reset(); // hands its keys to the main window's settings
+    EXPECT_EQ(IniFile::Load(programIni).Read("COMMON", "LastKmlFile"), kml);
+    EXPECT_EQ(IniFile::Load(programIni).Read("COMMON", "LastChpFile"), chp);
+  }
+  // The main window's own end keeps what the picker handed back.
+  const IniFile stored = IniFile::Load(programIni);
+  EXPECT_EQ(stored.Read("COMMON", "LastKmlFile"), kml);
+  EXPECT_EQ(stored.Read("COMMON", "GetPointForm"), "");
+  EXPECT_NE(stored.Read("COMMON", "MainForm"), "1,2,3"); // not a whole layout: replaced
+  EXPECT_NE(test::ReadFileBytes(programIni).find("LastWptFile="), std::string::npos);
 }
 
 } // namespace

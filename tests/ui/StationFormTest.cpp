@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <sstream>
@@ -16,10 +15,12 @@
 #include "FakePrompts.h"
 #include "RealKeys.h"
 #include "TestSupport.h"
+#include "WidgetDriver.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
 #include "ui/QtText.h"
 #include "ui/StationForm.h"
+#include "ui/StationGrid.h"
 
 namespace kx {
 namespace {
@@ -57,19 +58,19 @@ protected:
   }
 
   template <typename T = QWidget> T* Find(const char* name) {
-    T* widget = form->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    return test::Find<T>(form.get(), name);
   }
-  QTableWidget* Grid() { return Find<QTableWidget>("StationGrid"); }
+  StationGrid* Grid() { return Find<StationGrid>("StationGrid"); }
+  QModelIndex Cell(int row, int column) { return Grid()->model()->index(row, column); }
+  QString CellText(int row, int column) { return Cell(row, column).data().toString(); }
   QString Field(const char* name) { return Find<QLineEdit>(name)->displayText(); }
   void SetField(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
   bool Enabled(const char* name) { return Find<QToolButton>(name)->isEnabled(); }
   void Click(const char* name) { Find<QToolButton>(name)->click(); }
   QStringList Names() {
     QStringList names;
-    for (int i = 0; i < Grid()->rowCount(); ++i)
-      names << Grid()->item(i, 1)->text();
+    for (int i = 0; i < Grid()->model()->rowCount(); ++i)
+      names << CellText(i, 1);
     return names;
   }
   // A key as X11 delivers it, with its text.
@@ -85,7 +86,7 @@ protected:
   }
   // The user clicks a row's name cell.
   void ClickRow(int row) {
-    const QRect cell = Grid()->visualItemRect(Grid()->item(row, 1));
+    const QRect cell = Grid()->visualRect(Cell(row, 1));
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
   }
 };
@@ -96,7 +97,7 @@ TEST_F(StationFormTest, OpensOnTheFirstForwardStation) {
   EXPECT_TRUE(Find<QRadioButton>("rbClassicRoute")->isChecked()); // "x" is not a ring route
   EXPECT_TRUE(Find<QWidget>("cbRouteControl")->isHidden());
   EXPECT_EQ(Names(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
-  EXPECT_EQ(Grid()->item(2, 0)->text(), QStringLiteral("3"));
+  EXPECT_EQ(CellText(2, 0), QStringLiteral("3"));
   EXPECT_EQ(Grid()->currentRow(), 0);
   EXPECT_EQ(Grid()->currentColumn(), 1);
   EXPECT_EQ(Field("edLatFwd"), QStringLiteral("55° 12,  5’"));
@@ -118,7 +119,7 @@ TEST_F(StationFormTest, ChangingRowsStoresTheStationAndShowsTheNext) {
   EXPECT_TRUE(Find<QRadioButton>("StationType1")->isChecked());
   EXPECT_EQ(form->Work().ForwardStations[0].Azimut, 45);
   // Column 0 never becomes current.
-  const QRect number = Grid()->visualItemRect(Grid()->item(2, 0));
+  const QRect number = Grid()->visualRect(Cell(2, 0));
   QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, number.center());
   EXPECT_EQ(Grid()->currentRow(), 1);
   EXPECT_EQ(Grid()->currentColumn(), 1);
@@ -366,7 +367,7 @@ TEST_F(StationFormTest, EscapeAndTheCloseBoxAskOnlyAboutChanges) {
 TEST_F(StationFormTest, EscapeInANameCellOnlyEndsThatEdit) {
   Open();
   ClickRow(1);
-  Grid()->editItem(Grid()->item(1, 1));
+  Grid()->edit(Cell(1, 1));
   auto* editor = Grid()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   editor->setText(QStringLiteral("Рынок"));
@@ -375,7 +376,7 @@ TEST_F(StationFormTest, EscapeInANameCellOnlyEndsThatEdit) {
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_EQ(Names()[1], QStringLiteral("B"));
   // A name typed and kept is a change.
-  Grid()->item(1, 1)->setText(QStringLiteral("Рынок"));
+  Grid()->model()->setData(Cell(1, 1), QStringLiteral("Рынок"));
   SendKey(Grid(), Qt::Key_Escape, "\x1b");
   EXPECT_EQ(prompts.questions.size(), 1u);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+// The kinds of point file and the one place that reads each with its own
+// reader, for the point picker and the command-line tool alike.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/MessageSink.h"
+#include "import/PointRow.h"
+
+namespace kx {
+
+// In the order the point picker and the settings know them.
+enum class PointFileKind { CheckPoint, Waypoint, Kml };
+
+// Why a file gave no rows, where its reader says nothing itself.
+inline constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
+inline constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
+inline constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
+inline constexpr const char* kMsgPointFileKindUnknown =
+    "Неизвестный вид файла точек: нужен файл .chp, .kml или .wpt.";
+
+// The kind a file name's extension names (.chp, .wpt, .kml, in any case);
+// none for any other.
+std::optional<PointFileKind> PointFileKindOf(std::string_view fileName);
+
+struct PointFileRead {
+  std::optional<PointFileKind> Kind; // the reader used; none for an unknown kind
+  bool Read = false;                 // the reader's answer
+  std::string Failure;               // when not read: why, in the user's words
+};
+
+// Appends the rows of a point file, read by the reader of `kind` or, without
+// one, of the kind the file's extension names. The check-point and waypoint
+// readers tell `messages` why they refuse a file; the KML reader is silent
+// and keeps the rows read before a failure. Either way Failure says why.
+PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFileKind> kind,
+                            std::vector<PointRow>& rows, MessageSink& messages);
+
+} // namespace kx
