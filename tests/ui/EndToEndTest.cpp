@@ -35,6 +35,7 @@ namespace kx {
 namespace {
 
 using test::FakePrompts;
+using test::Find;
 using test::TempDir;
 using test::WriteFileBytes;
 
@@ -46,39 +47,9 @@ public:
   std::optional<std::uint64_t> FreeBytes(const std::string&) override { return 1ull << 30; }
 };
 
-template <typename T = QWidget> T* Find(QWidget* in, const char* name) {
-  T* widget = in->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
 // Runs `steps` once the next modal window is up.
 void WhenModal(std::function<void(QWidget*)> steps) {
   QTimer::singleShot(0, [steps] { steps(QApplication::activeModalWidget()); });
-}
-
-void TypeText(QWidget* widget, const QString& text) {
-  for (QChar ch : text) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-  }
-}
-
-// Types a grid cell's new text through its in-place editor.
-void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
-  grid->setFocus();
-  grid->setCurrentCell(row, column);
-  QTest::keyClick(grid, Qt::Key_F2);
-  QLineEdit* editor = nullptr;
-  for (QLineEdit* edit : grid->findChildren<QLineEdit*>())
-    if (edit->isVisible())
-      editor = edit;
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClick(editor, Qt::Key_Backspace);
-  TypeText(editor, text);
-  QTest::keyClick(editor, Qt::Key_Return);
-  QApplication::processEvents();
 }
 
 // In the announcement dialog: the file, then OK.
@@ -124,7 +95,7 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
     prompts.fileNames = {PathToQ(project)};
     Find<QToolButton>(&main, "tbCreateProject")->click();
     Find<QToolButton>(&main, "tbAdd")->click();
-    auto* routes = test::Find<QTableView>(&main, "RouteList");
+    auto* routes = Find<QTableView>(&main, "RouteList");
     test::TypeIntoCell(routes, 0, 1, QStringLiteral("Кольцо"));
     test::TypeIntoCell(routes, 0, 0, QStringLiteral("7а"));
     routes->setCurrentIndex(routes->model()->index(0, 1));
