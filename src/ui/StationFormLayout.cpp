@@ -8,8 +8,8 @@
 #include <QLayout>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QTableView>
+#include <QTreeView>
 
 #include "app/WindowLayout.h"
 #include "ui/ScreenFit.h"
