@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/MenuKey.h"
 #include "ui/ToolImages.h"
 #include "ui/UndoActions.h"
 
@@ -115,12 +116,7 @@ void TMainForm::BuildActions() {
        {"MoveRouteDown", "Переместить маршрут в&низ", -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TMainForm::MoveRouteDownClick}});
   addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
-  // F10 opens the menu, as in most desktop programs.
-  auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-  connect(menuKey, &QShortcut::activated, this, [this] {
-    if (!menuBar()->actions().isEmpty())
-      menuBar()->setActiveAction(menuBar()->actions().constFirst());
-  });
+  AddMenuKey(this, menuBar());
 }
 
 } // namespace kx

@@ -22,6 +22,7 @@
 #include "ui/DialogButtons.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
+#include "ui/MenuKey.h"
 #include "ui/QtText.h"
 #include "ui/RouteListModels.h"
 #include "ui/StationGrid.h"
@@ -66,6 +67,7 @@ void TStationForm::BuildWindow() {
   auto* menuBar = new QMenuBar(this);
   menuBar->addMenu(undoActions_->BuildMenu(menuBar));
   layout->setMenuBar(menuBar);
+  AddMenuKey(this, menuBar);
   changes_.Recorded = [this] { undoActions_->Refresh(); };
 
   splitter_ = new QSplitter(Qt::Horizontal, this);

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -177,6 +179,15 @@ TEST_F(RouteEditorUndoTest, OneRowEditsResetNoList) {
   EXPECT_EQ(fileResets.count(), 0);
   EXPECT_EQ(fileRemoved.count(), 1);
   EXPECT_EQ(Files()->model()->index(1, 1).data().toString(), QStringLiteral("a0.mp3"));
+}
+
+TEST_F(RouteEditorUndoTest, F10OpensTheEditMenu) {
+  auto* bar = form->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  SelectStation(0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+  ASSERT_NE(bar->activeAction(), nullptr);
+  EXPECT_EQ(bar->activeAction()->menu()->objectName(), QStringLiteral("EditMenu"));
 }
 
 } // namespace
