@@ -52,13 +52,13 @@ void HeldRoute::Hold(pugi::xml_node route) {
 }
 
 void HeldRoute::PutInto(RouteTable& table, std::size_t index) {
-  table.Insert(index, Route());
+  table.Insert(index, Route(), gap_);
   document_->reset();
 }
 
 void HeldRoute::TakeFrom(RouteTable& table, std::size_t index) {
   Hold(table.Route(index));
-  table.Remove(index);
+  gap_ = table.Remove(index);
 }
 
 void HeldRoute::SwapWith(RouteTable& table, std::size_t index) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
@@ -54,6 +55,8 @@ public:
 
 private:
   std::unique_ptr<pugi::xml_document> document_ = std::make_unique<pugi::xml_document>();
+  // Where among the root's nodes the route was taken from, once it was.
+  std::optional<std::size_t> gap_;
 };
 
 // The memory a copy of the route takes as a document of its own (several

@@ -43,10 +43,18 @@ void RouteTable::Acted(std::size_t index) {
   actedRow_ = routes_.empty() ? 0 : static_cast<int>(std::min(index, routes_.size() - 1));
 }
 
-void RouteTable::Insert(std::size_t index, pugi::xml_node route) {
+pugi::xml_node RouteTable::NodeAfterGap(std::size_t index, std::size_t gap) const {
+  pugi::xml_node node = index > 0 ? routes_[index - 1].next_sibling() : root_.first_child();
+  for (; gap > 0 && node && node.type() != pugi::node_element; --gap)
+    node = node.next_sibling();
+  return node;
+}
+
+void RouteTable::Insert(std::size_t index, pugi::xml_node route, std::optional<std::size_t> gap) {
   const bool wasEmpty = routes_.empty();
-  pugi::xml_node added = index < routes_.size() ? root_.insert_copy_before(route, routes_[index])
-                                                : root_.append_copy(route);
+  pugi::xml_node before = gap ? NodeAfterGap(index, *gap)
+                              : (index < routes_.size() ? routes_[index] : pugi::xml_node());
+  pugi::xml_node added = before ? root_.insert_copy_before(route, before) : root_.append_copy(route);
   const auto at = static_cast<std::ptrdiff_t>(index);
   routes_.insert(routes_.begin() + at, added);
   rows_.insert(rows_.begin() + at, RowOf(added));
@@ -59,28 +67,41 @@ void RouteTable::Insert(std::size_t index, pugi::xml_node route) {
     observer_->RowsInserted(static_cast<int>(index), 1);
 }
 
-void RouteTable::Remove(std::size_t index) {
+std::size_t RouteTable::Remove(std::size_t index) {
+  std::size_t gap = 0;
+  for (pugi::xml_node node = routes_[index].previous_sibling();
+       node && node.type() != pugi::node_element; node = node.previous_sibling())
+    ++gap;
   root_.remove_child(routes_[index]);
   const auto at = static_cast<std::ptrdiff_t>(index);
   routes_.erase(routes_.begin() + at);
   rows_.erase(rows_.begin() + at);
   Acted(index);
   if (!observer_)
-    return;
+    return gap;
   if (routes_.empty())
     observer_->RowChanged(0);
   else
     observer_->RowsRemoved(static_cast<int>(index), 1);
+  return gap;
 }
 
 void RouteTable::Move(std::size_t from, std::size_t to) {
-  pugi::xml_node route = routes_[from];
-  if (to < from)
-    root_.insert_move_before(route, routes_[to]);
-  else
-    root_.insert_move_after(route, routes_[to]);
   const auto first = static_cast<std::ptrdiff_t>(std::min(from, to));
   const auto last = static_cast<std::ptrdiff_t>(std::max(from, to));
+  pugi::xml_node upper = routes_[static_cast<std::size_t>(first)];
+  pugi::xml_node lower = routes_[static_cast<std::size_t>(last)];
+  if (last - first == 1) {
+    // Trade places: whatever stood between the two keeps its place.
+    pugi::xml_node between = lower.previous_sibling();
+    root_.insert_move_before(lower, upper);
+    if (between != upper)
+      root_.insert_move_after(upper, between);
+  } else if (to < from) {
+    root_.insert_move_before(lower, upper);
+  } else {
+    root_.insert_move_after(upper, lower);
+  }
   // One step of a rotation: the moved row and the ones it passes.
   if (to < from) {
     std::rotate(routes_.begin() + first, routes_.begin() + last, routes_.begin() + last + 1);

@@ -5,6 +5,7 @@
 // only ones recomputed and a watching view learns exactly which rows changed.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,9 +53,16 @@ public:
   // one that took the place of a removed route.
   int ActedRow() const { return actedRow_; }
 
-  // Puts a copy of `route` at `index` (at most Size()).
-  void Insert(std::size_t index, pugi::xml_node route);
-  void Remove(std::size_t index);
+  // Puts a copy of `route` at `index` (at most Size()). A route put back
+  // where Remove took it from gives the gap Remove reported, so that it
+  // lands among the root's other nodes (stray text of a hand-edited file)
+  // exactly where it stood.
+  void Insert(std::size_t index, pugi::xml_node route,
+              std::optional<std::size_t> gap = std::nullopt);
+  // Gives the number of other nodes between the route before it (or the
+  // root's start) and the removed route.
+  std::size_t Remove(std::size_t index);
+  // One step up or down: the two routes trade places, every other node stays.
   void Move(std::size_t from, std::size_t to);
   // Puts a copy of `route` in place of the route at `index`.
   void Replace(std::size_t index, pugi::xml_node route);
@@ -66,6 +74,8 @@ public:
 private:
   static RouteRow RowOf(pugi::xml_node route);
   void Acted(std::size_t index);
+  // The node `gap` nodes after the route before `index` (or the root's start).
+  pugi::xml_node NodeAfterGap(std::size_t index, std::size_t gap) const;
 
   pugi::xml_node root_;
   std::vector<RouteRow> rows_;

@@ -245,5 +245,29 @@ TEST_F(ProjectHistoryTest, AStepWeighsTheRouteItHoldsAndOnlyThat) {
   EXPECT_LT(project.History().Bytes() - removal, 1000u);
 }
 
+// A hand-edited file may hold stray text between its routes; undoing puts
+// every route back among it exactly, so the bytes come back too.
+TEST_F(ProjectHistoryTest, StrayTextBetweenRoutesKeepsItsPlace) {
+  const std::function<void(ProjectOperations&)> steps[] = {
+      [](ProjectOperations& p) { p.SetCurrentRow(0); p.RemoveRoute(); },
+      [](ProjectOperations& p) { p.SetCurrentRow(1); p.RemoveRoute(); },
+      [](ProjectOperations& p) { p.SetCurrentRow(0); p.MoveRoute(+1); },
+      [](ProjectOperations& p) { p.SetCurrentRow(1); p.MoveRoute(-1); },
+      [](ProjectOperations& p) { p.SetCurrentRow(0); p.RemoveRoute(); p.RemoveRoute(); },
+  };
+  for (const auto& step : steps) {
+    Open("a<Route><Name>1</Name></Route>b<!--c--><Route><Name>2</Name></Route>d");
+    const std::string before = Bytes();
+    step(project);
+    const std::string after = Bytes();
+    while (project.History().CanUndo())
+      project.Undo();
+    EXPECT_EQ(Bytes(), before);
+    while (project.History().CanRedo())
+      project.Redo();
+    EXPECT_EQ(Bytes(), after);
+  }
+}
+
 } // namespace
 } // namespace kx
