@@ -227,7 +227,7 @@ BENCHMARK(BM_PugiLoadFile)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_PugiSaveFile)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond)->MinTime(3);
-// Argument: 0 the ~50 MB project, 1 the ~1 MB one.
+// Argument: 0 the 76 MB project, 1 the 1.5 MB one.
 BENCHMARK(BM_AddNewRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveRoute)->Arg(kLarge)->Arg(kSmall)->Unit(benchmark::kMicrosecond);
