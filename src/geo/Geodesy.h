@@ -1,0 +1,25 @@
+#pragma once
+
+// Distances, bearings and destination points on the WGS 84 ellipsoid.
+
+#include "geo/GeoPoint.h"
+
+namespace kx {
+
+// Metres along the geodesic from `a` to `b`.
+double Distance(const GeoPoint& a, const GeoPoint& b);
+
+// The initial bearing from `from` towards `to`, degrees clockwise from north
+// in [0, 360). Two equal points give 0.
+double Bearing(const GeoPoint& from, const GeoPoint& to);
+
+// The point `metres` away from `from` along the initial bearing `bearing`.
+GeoPoint Destination(const GeoPoint& from, double bearing, double metres);
+
+// The smallest difference of two bearings on the circle, in [0, 180].
+double BearingDifference(double a, double b);
+
+// A bearing brought into [0, 360).
+double NormalBearing(double degrees);
+
+} // namespace kx
