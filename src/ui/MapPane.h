@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace kx {
 
 class MapView;
@@ -25,7 +27,7 @@ public:
 
 private:
   MapView* view_ = nullptr;
-  class QLabel* cursor_ = nullptr;
+  QLabel* cursor_ = nullptr;
 };
 
 } // namespace kx

@@ -7,6 +7,8 @@
 // markers and sector tips can be dragged when the map is editable.
 
 #include <QWidget>
+
+class QPainter;
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +85,8 @@ public:
   std::optional<int> StationAt(const QPointF& pos) const;
   // The tip of a station's sector handle, when its sector is drawn.
   std::optional<QPointF> SectorTipOf(int id) const;
+  // The scale bar's label at the current zoom ("200 м", "1 км").
+  QString ScaleLabel() const;
 
 signals:
   void StationClicked(int id);
@@ -117,6 +121,24 @@ private:
   // Drawing and dragging state lives in the implementation.
   struct State;
   std::unique_ptr<State> state_;
+
+  // Where a station is drawn on the plane: its place, or the pointer's while it is dragged.
+  PlanePoint PlaneOf(int id) const;
+  double SectorAzimuthOf(int id) const;
+  // The whole picture; `skip` (a dragged station) is left out of the shapes.
+  void PaintScene(QPainter& p, int skip);
+  void PaintTiles(QPainter& p);
+  void PaintGraticule(QPainter& p) const;
+  void PaintLines(QPainter& p, int skip, int only) const;
+  void PaintZone(QPainter& p, int id) const;
+  void PaintMarkers(QPainter& p, const std::vector<int>& ids, int skip);
+  void PaintMarker(QPainter& p, int id, bool faded);
+  void PaintOverlays(QPainter& p) const;
+  void PaintDragged(QPainter& p, int id);
+  // The stations near the view, with a margin for zones and sectors.
+  std::vector<int> NearView() const;
+  void ViewMoved();
+  void EndDrag();
 };
 
 } // namespace kx

@@ -1,0 +1,75 @@
+#include "ui/MapPane.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "import/CoordinateText.h"
+#include "ui/MapView.h"
+
+namespace kx {
+
+namespace {
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setText(text);
+  button->setToolTip(tip);
+  button->setAutoRaise(true);
+  return button;
+}
+
+} // namespace
+
+MapPane::MapPane(bool overview, QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+
+  auto* tools = new QHBoxLayout;
+  tools->setContentsMargins(2, 2, 2, 0);
+  auto* zoomIn = ToolButton(this, "MapZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить (+)"));
+  auto* zoomOut = ToolButton(this, "MapZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить (−)"));
+  auto* fitRoute = ToolButton(this, "MapFitRoute", QStringLiteral("Вписать маршрут"),
+                              QStringLiteral("Показать весь маршрут"));
+  tools->addWidget(zoomIn);
+  tools->addWidget(zoomOut);
+  tools->addWidget(fitRoute);
+  QToolButton* fitProject = nullptr;
+  if (overview) {
+    fitProject = ToolButton(this, "MapFitProject", QStringLiteral("Вписать проект"),
+                            QStringLiteral("Показать весь проект"));
+    tools->addWidget(fitProject);
+  }
+  tools->addStretch(1);
+  layout->addLayout(tools);
+
+  view_ = new MapView(this);
+  view_->setObjectName(QStringLiteral("Map"));
+  layout->addWidget(view_, 1);
+
+  cursor_ = new QLabel(this);
+  cursor_->setObjectName(QStringLiteral("MapCursor"));
+  cursor_->setContentsMargins(4, 0, 4, 2);
+  cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(cursor_);
+
+  connect(zoomIn, &QToolButton::clicked, view_, &MapView::ZoomIn);
+  connect(zoomOut, &QToolButton::clicked, view_, &MapView::ZoomOut);
+  connect(fitRoute, &QToolButton::clicked, view_, &MapView::FitRoute);
+  if (fitProject)
+    connect(fitProject, &QToolButton::clicked, view_, &MapView::FitAll);
+  connect(view_, &MapView::CursorMoved, this, [this](std::optional<GeoPoint> at) {
+    cursor_->setText(at ? QString::fromStdString(FormatCoordinate(at->Latitude, 'N', 'S') + "  " +
+                                                 FormatCoordinate(at->Longitude, 'E', 'W'))
+                        : QString());
+  });
+}
+
+void MapPane::SetTiles(TileLayer* tiles) { view_->SetTiles(tiles); }
+
+QString MapPane::CursorText() const { return cursor_->text(); }
+
+} // namespace kx
