@@ -32,8 +32,10 @@ protected:
       points_.push_back({v, v});
       points_.push_back({kTileSize - v, v});
     }
-    for (double x : {100 * kCell, 101 * kCell}) {
-      for (double y : {100 * kCell, 101 * kCell})
+    // Four points equally far from (100.5, 100.5) cells, the lowest id in the
+    // last of their cells.
+    for (double x : {101 * kCell, 100 * kCell}) {
+      for (double y : {101 * kCell, 100 * kCell})
         points_.push_back({x, y});
     }
     points_.push_back(points_[17]);

@@ -149,8 +149,8 @@ TEST(Viewport, FitOfOnePointCentresItAtThePointZoom) {
 TEST(Viewport, ZoomStaysWithinItsRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const ZoomStep cases[] = {{-3, 1}, {0, 1}, {0.999, 1}, {1, 1}, {7.5, 7.5},
-                            {19, 19}, {19.01, 19}, {40, 19}, {-inf, 1}};
+  const ZoomStep cases[] = {{-3, 1},  {0, 1},     {0.999, 1}, {1, 1},    {7.5, 7.5},
+                            {19, 19}, {19.01, 19}, {40, 19},   {-inf, 1}, {inf, 19}};
   for (const auto& c : cases) {
     Viewport view(800, 600);
     view.SetZoom(c.from);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geo/Geodesy.h"
@@ -49,6 +50,8 @@ TEST(WebMercator, KnownPointsAndTheCutOffLatitudes) {
       {{-85.06, 0}, 128, 256},
       {{-90, 0}, 128, 256},
       {{1000, 0}, 128, 0},
+      {{std::numeric_limits<double>::infinity(), 0}, 128, 0},
+      {{-std::numeric_limits<double>::infinity(), 0}, 128, 256},
       // Longitudes beyond the antimeridian stay on the world's sides.
       {{0, 200}, 256, 128},
       {{0, -540}, 0, 128},
