@@ -234,6 +234,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("KX_MAP_TILES"))
+    qputenv("KX_MAP_TILES", "");  // no tiles from the network while measuring
   QApplication app(argc, argv);
   TheFiles();
   {

@@ -16,12 +16,29 @@ enum class Key {
   GetPointForm,
   LastChpFile,
   LastWptFile,
-  LastKmlFile
+  LastKmlFile,
+  StationFormMap,
+  MainFormMap,
+  MapTiles
 };
 
-constexpr std::array<const char*, 8> kKeyNames = {"MainForm",    "StationForm",  "FileEditForm",
-                                                  "LastProject", "GetPointForm", "LastChpFile",
-                                                  "LastWptFile", "LastKmlFile"};
+constexpr std::array<const char*, 11> kKeyNames = {
+    "MainForm",    "StationForm", "FileEditForm",   "LastProject", "GetPointForm", "LastChpFile",
+    "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles"};
+
+Key KeyOf(HandedLayout which) {
+  switch (which) {
+  case HandedLayout::StationForm:
+    return Key::StationForm;
+  case HandedLayout::FileEditForm:
+    return Key::FileEditForm;
+  case HandedLayout::StationFormMap:
+    return Key::StationFormMap;
+  case HandedLayout::MainFormMap:
+    break;
+  }
+  return Key::MainFormMap;
+}
 
 const char* KeyName(Key key) {
   return kKeyNames[static_cast<std::size_t>(key)];
@@ -45,9 +62,15 @@ void AppSettings::Read() {
   IniFile ini = IniFile::Load(path_);
   mainForm_ = WindowLayout(7);
   mainForm_.Read(ReadKey(ini, Key::MainForm));
-  stationForm_ = ReadKey(ini, Key::StationForm);
-  fileEditForm_ = ReadKey(ini, Key::FileEditForm);
+  for (const HandedLayout which : {HandedLayout::StationForm, HandedLayout::FileEditForm,
+                                   HandedLayout::StationFormMap, HandedLayout::MainFormMap})
+    handed_[static_cast<std::size_t>(which)] = ReadKey(ini, KeyOf(which));
   lastProject_ = ReadKey(ini, Key::LastProject);
+  // A missing key is the default server; an empty one turns tiles off.
+  const char* unset = "\n";
+  mapTiles_ = ini.Read(kSettingsSection, KeyName(Key::MapTiles), unset);
+  if (mapTiles_ == unset)
+    mapTiles_.reset();
 }
 
 std::optional<MainLayout> AppSettings::ApplyGeometry() const {
@@ -59,14 +82,12 @@ std::optional<MainLayout> AppSettings::ApplyGeometry() const {
 }
 
 void AppSettings::StoreGeometrySetting(HandedLayout which, const std::string& text) {
-  const bool station = which == HandedLayout::StationForm;
-  std::string& kept = station ? stationForm_ : fileEditForm_;
+  std::string& kept = handed_[static_cast<std::size_t>(which)];
   if (kept == text)
     return;
   kept = text;
   try {
-    IniFile::WriteValue(path_, kSettingsSection,
-                        KeyName(station ? Key::StationForm : Key::FileEditForm), text);
+    IniFile::WriteValue(path_, kSettingsSection, KeyName(KeyOf(which)), text);
   } catch (const std::exception&) {
     // Failures to write the settings are not reported.
   }

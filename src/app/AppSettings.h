@@ -14,8 +14,10 @@
 
 namespace kx {
 
-// The layouts other windows hand to the main window during the run.
-enum class HandedLayout { StationForm, FileEditForm };
+// The layouts windows hand over during the run, written at once: the route
+// editor's and the announcement dialog's, and the state of the two maps
+// (kept under keys of their own, so that the layouts keep their numbers).
+enum class HandedLayout { StationForm, FileEditForm, StationFormMap, MainFormMap };
 
 // The main window's layout: position, size and the three header section widths.
 struct MainLayout {
@@ -50,8 +52,14 @@ public:
   // unreadable file reads as empty.
   void Read();
 
-  const std::string& StationFormText() const { return stationForm_; }
-  const std::string& FileEditFormText() const { return fileEditForm_; }
+  const std::string& StationFormText() const { return Handed(HandedLayout::StationForm); }
+  const std::string& FileEditFormText() const { return Handed(HandedLayout::FileEditForm); }
+  const std::string& Handed(HandedLayout which) const {
+    return handed_[static_cast<std::size_t>(which)];
+  }
+  // The map tile URL template: none when the key is missing (the default
+  // server), empty when the user turned tiles off.
+  const std::optional<std::string>& MapTiles() const { return mapTiles_; }
   const std::string& LastProject() const { return lastProject_; }
 
   // The layout to apply, when the stored text holds all seven numbers;
@@ -76,8 +84,8 @@ private:
   void WriteKeysAtEnd(const MainLayout& current, const std::string& projectFileName);
 
   std::string path_;
-  std::string stationForm_;
-  std::string fileEditForm_;
+  std::array<std::string, 4> handed_;
+  std::optional<std::string> mapTiles_;
   std::string lastProject_;
   WindowLayout mainForm_{7}; // the numbers read from MainForm (0 where unread)
 };

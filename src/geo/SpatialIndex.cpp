@@ -8,7 +8,9 @@ namespace kx {
 int SpatialIndex::CellOf(double v) {
   if (!(v > 0))
     return 0;
-  return std::min(static_cast<int>(v / kTileSize * kCells), kCells - 1);
+  // Compared before the conversion: a huge or infinite edge is no int.
+  const double cell = v / kTileSize * kCells;
+  return cell < kCells - 1 ? static_cast<int>(cell) : kCells - 1;
 }
 
 void SpatialIndex::Build(const std::vector<PlanePoint>& points) {

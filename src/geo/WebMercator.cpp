@@ -10,7 +10,8 @@ namespace {
 
 constexpr double kEarthRadius = 6378137.0; // the sphere of Web Mercator
 
-double Clamp(double v, double lo, double hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
+// An infinity clamps to its own end; a NaN is taken as the low end.
+double Clamp(double v, double lo, double hi) { return std::isnan(v) ? lo : std::clamp(v, lo, hi); }
 
 } // namespace
 

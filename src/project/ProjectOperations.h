@@ -43,6 +43,9 @@ public:
   bool RouteListEnabled() const { return table_.Size() > 0; }
   // One row per route, in document order: row i is route i.
   const std::vector<RouteRow>& Rows() const { return table_.Rows(); }
+  // The routes themselves (Rows() keeps one row for an empty project).
+  std::size_t RouteCount() const { return table_.Size(); }
+  pugi::xml_node RouteAt(std::size_t index) const { return table_.Route(index); }
   int CurrentRow() const { return currentRow_; }
   void SetCurrentRow(int row);
   const std::string& Caption() const { return caption_; }

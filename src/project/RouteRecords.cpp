@@ -45,17 +45,34 @@ TSingleFile ReadFileElement(pugi::xml_node file) {
   return record;
 }
 
+namespace {
+
+// A station's values from its element and its zone element (which may be
+// empty: every zone value then takes its default).
+void ReadValues(pugi::xml_node station, pugi::xml_node zone, StationValues& values) {
+  values.Name = std::string(ChildText(station, tag::Name));
+  values.StationType = ChildByte(station, tag::StationType);
+  values.Latitude = ChildInt(zone, tag::Latitude, 0);
+  values.Longitude = ChildInt(zone, tag::Longitude, 0);
+  values.Radius = ChildInt(zone, tag::Radius, 50);
+  values.Azimut = ChildInt(zone, tag::Azimut, 0);
+  values.DeltaAzimut = ChildInt(zone, tag::DeltaAzimut, 0);
+}
+
+} // namespace
+
+std::vector<StationValues> DirectionValues(pugi::xml_node route, const char* directionTag) {
+  std::vector<StationValues> list;
+  for (pugi::xml_node child : Elements(FindChild(route, directionTag))) {
+    ReadValues(child, FindChild(child, tag::Coordinate), list.emplace_back());
+  }
+  return list;
+}
+
 void ReadDirection(pugi::xml_node direction, StationList& list) {
   for (pugi::xml_node child : Elements(direction)) {
     TStation station;
-    station.Name = std::string(ChildText(child, tag::Name));
-    station.StationType = ChildByte(child, tag::StationType);
-    pugi::xml_node zone = ObtainChild(child, tag::Coordinate);
-    station.Latitude = ChildInt(zone, tag::Latitude, 0);
-    station.Longitude = ChildInt(zone, tag::Longitude, 0);
-    station.Radius = ChildInt(zone, tag::Radius, 50);
-    station.Azimut = ChildInt(zone, tag::Azimut, 0);
-    station.DeltaAzimut = ChildInt(zone, tag::DeltaAzimut, 0);
+    ReadValues(child, ObtainChild(child, tag::Coordinate), station);
     pugi::xml_node files = ObtainChild(child, tag::Files);
     for (pugi::xml_node file : Elements(files))
       station.Files.push_back(ReadFileElement(file));

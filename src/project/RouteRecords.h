@@ -53,6 +53,11 @@ using FileList = std::vector<TSingleFile>;
 // Appends one station record per child of a direction element.
 void ReadDirection(pugi::xml_node direction, StationList& list);
 
+// The values of the stations of a route's direction element (tag
+// StationsForward or StationsReverse), announcements left out. Only reads:
+// missing elements give defaults and are not added.
+std::vector<StationValues> DirectionValues(pugi::xml_node route, const char* directionTag);
+
 // Reads one announcement element.
 TSingleFile ReadFileElement(pugi::xml_node file);
 

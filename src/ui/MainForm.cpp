@@ -44,6 +44,7 @@ TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* pare
   setMinimumSize(600, 300);
   resize(kDesignWidth, kDesignHeight);
   BuildRouteList();
+  BuildOverview();
   BuildActions();
   UpdateControls();
 }
@@ -147,6 +148,7 @@ void TMainForm::FormShow() {
   if (!first.empty())
     project_.LoadProject(first);
   AfterRouteCommand();
+  StartOverview();
 }
 
 void TMainForm::ApplyGeometry() {
@@ -182,6 +184,7 @@ void TMainForm::FormDestroy() {
     pointPicker_->SavePickerSettings();
     pointPicker_->StoreSettings = nullptr;
   }
+  StoreOverviewLayout();
   settings_.WriteAtEnd(CurrentLayout(), project_.FileName());
 }
 
@@ -352,6 +355,10 @@ void TMainForm::UndoStep(bool undo) {
 }
 
 void TMainForm::EditRouteClick() {
+  EditRoute(std::nullopt);
+}
+
+void TMainForm::EditRoute(std::optional<std::pair<Direction, int>> station) {
   CommitCellEdit();
   if (!project_.CurrentRoute())
     return;
@@ -370,6 +377,13 @@ void TMainForm::EditRouteClick() {
   editor.FileEditForm = fileEditForm_;
   if (!settings_.StationFormText().empty())
     editor.ApplyGeometry(settings_.StationFormText());
+  editor.StoreMapGeometry = [this](const std::string& text) {
+    StoreGeometrySetting(HandedLayout::StationFormMap, text);
+  };
+  editor.ApplyMapLayout(settings_.Handed(HandedLayout::StationFormMap));
+  editor.SetTiles(tiles_);
+  if (station)
+    editor.StartAt(station->first, station->second);
   if (editor.exec() != QDialog::Accepted)
     return;
   project_.ReplaceRoute(editor.Route());

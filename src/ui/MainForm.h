@@ -10,13 +10,17 @@
 #include "ui/StationForm.h"
 
 class QAction;
+class QDockWidget;
 class QGroupBox;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
 namespace kx {
 
+class MapPane;
 class RouteGrid;
+class TileLayer;
 class RouteListModel;
 class TExportForm;
 class TFileEditForm;
@@ -76,6 +80,12 @@ public:
   void AddRouteClick();
   void CloneRouteClick();
   void EditRouteClick();
+  // Opens the route editor on the current route, at a station when given.
+  void EditRoute(std::optional<std::pair<Direction, int>> station);
+  MapPane& Overview() { return *overview_; }
+  // Rebuilds the project map now (it follows every change by itself, once
+  // the window is idle).
+  void RefreshOverview();
   void DeleteRouteClick();
   void MoveRouteUpClick();
   void MoveRouteDownClick();
@@ -103,6 +113,12 @@ private:
   void RouteListSetEditText(int column, int row, const QString& text);
   void LoadProjectFile(const std::string& path);
   void OpenHandedFile();
+  void BuildOverview();
+  void BuildViewMenu();
+  void StartOverview();
+  std::string OverviewLayoutText() const;
+  void StoreOverviewLayout();
+  void HighlightCurrentRoute();
 
   std::string programDir_;
   UserPrompts& prompts_;
@@ -129,6 +145,12 @@ private:
   RouteListModel* routeModel_ = nullptr;
   RouteGrid* routeList_ = nullptr;
   UndoActions* undoActions_ = nullptr;
+  QDockWidget* mapDock_ = nullptr;
+  MapPane* overview_ = nullptr;
+  TileLayer* tiles_ = nullptr;
+  QTimer* overviewTimer_ = nullptr;
+  bool fitOverview_ = false;
+  std::string appliedMapLayout_;
   // Set while the window moves the list's current row itself.
   bool showingCurrentRow_ = false;
 };

@@ -115,6 +115,7 @@ void TMainForm::BuildActions() {
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &TMainForm::MoveRouteUpClick},
        {"MoveRouteDown", "Переместить маршрут в&низ", -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TMainForm::MoveRouteDownClick}});
+  BuildViewMenu();
   addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
   AddMenuKey(this, menuBar());
 }

@@ -86,6 +86,12 @@ QWidget* StationFieldsPane::BuildCoordinatesPage(QTabWidget* pages) {
     connect(button, &QPushButton::clicked, this, [this, kind] { emit PointRequested(kind); });
     pointButtons->addWidget(button);
   }
+  auto* place = new QPushButton(QStringLiteral("Указать на карте"), group);
+  place->setObjectName(QStringLiteral("btnPlaceOnMap"));
+  place->setToolTip(QStringLiteral("Поставить остановку щелчком по карте"));
+  place->setAutoDefault(false);
+  connect(place, &QPushButton::clicked, this, &StationFieldsPane::PlaceRequested);
+  pointButtons->addWidget(place);
   form->addRow(pointButtons);
   pageLayout->addWidget(group);
   pageLayout->addStretch(1);
@@ -154,6 +160,15 @@ void StationFieldsPane::PutPoint(const PickedPoint& point) {
   edLonFwd_->setText(ToQ(FitCoordinateText(point.Longitude, kLongitudeDegreeDigits)));
   const std::optional<std::int32_t> radius = ReadNumberField(point.Radius);
   edRadiusFwd_->setText(radius ? QString::number(*radius) : ToQ(point.Radius));
+}
+
+void StationFieldsPane::PutPlace(std::int32_t latitude, std::int32_t longitude) {
+  edLatFwd_->setText(ToQ(CoordinateText(latitude, kLatitudeDegreeDigits)));
+  edLonFwd_->setText(ToQ(CoordinateText(longitude, kLongitudeDegreeDigits)));
+}
+
+void StationFieldsPane::PutAzimuth(int azimuth) {
+  edAzimutFwd_->setText(QString::number(azimuth));
 }
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <cstdint>
 #include <string>
 
 #include "import/PointFiles.h"
@@ -40,9 +41,14 @@ public:
   StationValues Pending(const TStation& station) const;
   QLineEdit* FieldOf(StationField field) const;
   void PutPoint(const PickedPoint& point);
+  // A place or heading set on the map, into the fields.
+  void PutPlace(std::int32_t latitude, std::int32_t longitude);
+  void PutAzimuth(int azimuth);
 
 signals:
   void PointRequested(PointFileKind kind);
+  // "Указать на карте": the next click on the map places the station.
+  void PlaceRequested();
 
 private:
   QWidget* BuildSettingsPage(QTabWidget* pages);

@@ -56,6 +56,8 @@ TStationForm::~TStationForm() {
   const std::string text = GeometryText();
   if (StoreGeometry && (!appliedGeometry_ || *appliedGeometry_ != text))
     StoreGeometry(text);
+  StoreMapLayout();
+  lists_.RemoveObserver(mapRefresh_.get());
   // The lists' views go before the records they show (members outlive only
   // this body; child widgets are freed after them).
   delete splitter_;
@@ -96,6 +98,7 @@ void TStationForm::BuildWindow() {
   for (int i = 0; i < 3; ++i)
     lvFilesGrid_->setColumnWidth(i, fileColumnWidths_[i]);
   splitter_->addWidget(PageControl_);
+  splitter_->insertWidget(0, BuildMap(stationsPane_));
   splitter_->setChildrenCollapsible(false);
   splitter_->setSizes({360, 460});
   layout->addWidget(splitter_, 1);
@@ -170,6 +173,7 @@ void TStationForm::showEvent(QShowEvent* event) {
     shown_ = true;
     FormShow();
     ApplyPendingLayout();
+    ApplyPendingMapLayout();
     FixTabOrder();
   }
 }
@@ -219,7 +223,12 @@ void TStationForm::FormShow() {
   work_.ReadSharedFiles();
   stationsPane_->Model()->DirectionSwitched(); // the records were read under it
   FillStationGrid();
-  MakeCurrent(0);
+  RefreshMap();
+  if (startAt_ && startAt_->first != stations_.Shown) {
+    stations_.Shown = startAt_->first;
+    stationsPane_->ShowDirection();
+  }
+  MakeCurrent(startAt_ ? startAt_->second : 0);
   StationGrid_->setFocus(); // the keyboard starts on the stations
   opened_ = work_.Records(lists_.Ring, lists_.RouteControl);
   // Opening is not an edit.
@@ -269,6 +278,7 @@ void TStationForm::ShowStation(int row) {
   FillFilesGrid(row);
   if (shownPage_ == 1)
     ShowUnshowableNote(station);
+  ShowCurrentOnMap(true);
 }
 
 void TStationForm::ShowUnshowableNote(const TStation& station) {

@@ -12,6 +12,7 @@
 #include "project/RouteRecords.h"
 #include "project/StationEditing.h"
 #include "project/StationFields.h"
+#include "geo/GeoPoint.h"
 #include "ui/StationFieldsPane.h"
 
 class QCheckBox;
@@ -26,6 +27,9 @@ namespace kx {
 
 class AnnouncementsPane;
 class ErrorHint;
+class MapPane;
+struct MapStation;
+class TileLayer;
 class StationGrid;
 class StationsPane;
 class TFileEditForm;
@@ -58,6 +62,21 @@ public:
   // The program's announcement dialog; unset: the editor makes its own.
   TFileEditForm* FileEditForm = nullptr;
   GeometryStore StoreGeometry; // hands a changed layout to the settings at destruction
+  GeometryStore StoreMapGeometry; // the same for the map's height under the stations
+
+  // The map's height under the station list, as the settings keep it: one number.
+  void ApplyMapLayout(const std::string& text);
+  std::string MapLayoutText() const;
+  // The program's map tiles; without them the map is a schematic.
+  void SetTiles(TileLayer* tiles);
+  // Opens on this station instead of the first forward one.
+  void StartAt(Direction dir, int row);
+  MapPane& Map() { return *mapPane_; }
+  // Makes a station current, committing the shown one first; false when the
+  // shown one fails its check.
+  bool SelectStation(Direction dir, int row);
+  // Puts a place from the map into the current station, as one step.
+  bool PlaceCurrent(GeoPoint at);
 
   // The edited route, valid after a Save.
   pugi::xml_node Route() const { return work_.Route(); }
@@ -139,6 +158,15 @@ private:
   void PerformUndo(bool undo);
   void ShowTouched();
   void ShowRouteType();
+  class MapRefresh;
+  QWidget* BuildMap(QWidget* stations);
+  void ApplyPendingMapLayout();
+  void StoreMapLayout();
+  void RefreshMap();
+  void ShowCurrentOnMap(bool centre);
+  const MapStation* MapStationOf(int id) const;
+  void MapStationDragged(int id, GeoPoint to);
+  void MapAzimuthDragged(int id, int azimuth);
 
   UserPrompts& prompts_;
   TWorkRoute work_;
@@ -174,6 +202,12 @@ private:
   int shownPage_ = 0;
   std::unique_ptr<TFileEditForm> ownDialog_;
   ErrorHint* hint_ = nullptr;
+  QSplitter* leftSplitter_ = nullptr;
+  MapPane* mapPane_ = nullptr;
+  std::unique_ptr<MapRefresh> mapRefresh_;
+  std::optional<int> pendingMapHeight_;
+  std::string appliedMapLayout_;
+  std::optional<std::pair<Direction, int>> startAt_;
 };
 
 } // namespace kx

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QNetworkReply;
+
 namespace kx {
 
 struct TileKey {
@@ -24,6 +26,10 @@ struct TileKey {
 // The OpenStreetMap standard tiles, used when the settings name no template.
 inline constexpr const char* kDefaultTileTemplate = "https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 inline constexpr const char* kDefaultTileAttribution = "© OpenStreetMap contributors";
+
+// The template to use: the environment variable KX_MAP_TILES when it is set
+// (even to nothing, which turns tiles off), otherwise the one from the settings.
+QString EffectiveTileTemplate(const QString& fromSettings);
 
 class TileLayer : public QObject {
   Q_OBJECT
@@ -43,14 +49,26 @@ public:
   // A tile already here, or null.
   const QPixmap* Find(const TileKey& key) const;
 
-  // Requests sent so far (tests and diagnostics).
+  // Requests sent so far, including those the disk cache answered (tests
+  // and diagnostics).
   int RequestsSent() const;
+  // Requests started and not yet finished.
+  int InFlight() const;
+
+  // How long one transfer may stall before it is given up (default 10 s).
+  void SetTimeout(int ms);
+  // How many decoded tiles stay in memory (default 300); a tile dropped from
+  // memory is asked for again and then normally comes from the disk cache.
+  void SetMemoryTiles(int count);
 
 signals:
   // A tile came; views repaint.
   void TileArrived();
 
 private:
+  void StartQueued();
+  void Finished(QNetworkReply* reply);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

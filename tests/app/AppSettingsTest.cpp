@@ -129,6 +129,30 @@ TEST_F(AppSettingsTest, HandedLayoutsAreWrittenOnlyWhenChanged) {
   EXPECT_EQ(IniFile::Load(path).Read("COMMON", "FileEditForm"), "5,6,7,8");
 }
 
+// The maps' keys sit beside the layouts, which keep their numbers; a missing
+// tile template means the default server, an empty one no tiles.
+TEST_F(AppSettingsTest, MapKeysAreTheirOwn) {
+  AppSettings none(path);
+  none.Read();
+  EXPECT_EQ(none.MapTiles(), std::nullopt);
+
+  WriteFileBytes(path, "[COMMON]\nMapTiles=\nStationFormMap=240\n");
+  AppSettings settings(path);
+  settings.Read();
+  EXPECT_EQ(settings.MapTiles(), std::optional<std::string>(""));
+  EXPECT_EQ(settings.Handed(HandedLayout::StationFormMap), "240");
+  settings.StoreGeometrySetting(HandedLayout::MainFormMap, "0,420");
+  settings.StoreGeometrySetting(HandedLayout::StationFormMap, "300");
+  const IniFile ini = IniFile::Load(path);
+  EXPECT_EQ(ini.Read("COMMON", "MainFormMap"), "0,420");
+  EXPECT_EQ(ini.Read("COMMON", "StationFormMap"), "300");
+  EXPECT_EQ(ini.Read("COMMON", "StationForm"), "");
+
+  WriteFileBytes(path, "[COMMON]\nMapTiles=http://127.0.0.1:1/{z}/{x}/{y}.png\n");
+  settings.Read();
+  EXPECT_EQ(settings.MapTiles(), std::optional<std::string>("http://127.0.0.1:1/{z}/{x}/{y}.png"));
+}
+
 TEST(SingleInstanceLock, SecondHolderGivesUpAfterItsWait) {
   TempDir dir;
   const std::string path = dir.File("lock");

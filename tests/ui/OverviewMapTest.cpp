@@ -1,0 +1,108 @@
+// The main window's project map: it follows the route list, highlights the
+// current route, opens the route editor on a double-clicked station, and
+// keeps whether it shows in the settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "MainFormFixture.h"
+#include "app/IniFile.h"
+#include "ui/MapPane.h"
+#include "ui/MapView.h"
+#include "ui/StationGrid.h"
+
+namespace kx {
+namespace {
+
+// Route 7: two forward stations and one reverse; route 8: one forward
+// station with a place and one without.
+const char* const kPlacedRoutes =
+    "<Project><Route><Name>Центр</Name><NumRoute>7</NumRoute><StationsForward>"
+    "<Station><Name>A</Name><Coordinate><Latitude>5545000</Latitude><Longitude>3737000</Longitude>"
+    "</Coordinate></Station>"
+    "<Station><Name>B</Name><Coordinate><Latitude>5546000</Latitude><Longitude>3738000</Longitude>"
+    "</Coordinate></Station></StationsForward><StationsReverse>"
+    "<Station><Name>R</Name><Coordinate><Latitude>5546500</Latitude><Longitude>3738500</Longitude>"
+    "</Coordinate></Station></StationsReverse></Route>"
+    "<Route><Name>Вокзал</Name><NumRoute>8</NumRoute><StationsForward>"
+    "<Station><Name>V</Name><Coordinate><Latitude>5544000</Latitude><Longitude>3736000</Longitude>"
+    "</Coordinate></Station><Station><Name>W</Name></Station></StationsForward></Route></Project>";
+
+class OverviewMapTest : public test::MainFormTest {
+protected:
+  MapView& Map() { return form->Overview().View(); }
+  void Settle() {
+    for (int i = 0; i < 3; ++i)
+      QApplication::processEvents();
+  }
+  std::vector<int> RoutesShown() {
+    std::vector<int> routes;
+    for (const MapStation& s : Map().Content().Stations)
+      routes.push_back(s.Route);
+    return routes;
+  }
+};
+
+TEST_F(OverviewMapTest, FollowsTheRouteListAndItsCurrentRoute) {
+  StartWithProject(kPlacedRoutes);
+  Settle();
+  EXPECT_EQ(RoutesShown(), (std::vector<int>{0, 0, 0, 1})); // W has no place
+  SetCurrent(1, 1);
+  EXPECT_EQ(Map().HighlightedRoute(), 1);
+
+  Click("tbDeleteRoute"); // route 8 goes
+  Settle();
+  EXPECT_EQ(RoutesShown(), (std::vector<int>{0, 0, 0}));
+  Find<QAction>("EditUndo")->trigger();
+  Settle();
+  EXPECT_EQ(RoutesShown(), (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(Map().HighlightedRoute(), 1);
+
+  // A click on a marker makes its route current.
+  Map().CentreOn(0);
+  QTest::mouseClick(&Map(), Qt::LeftButton, Qt::NoModifier, Map().ScreenOf(0).toPoint());
+  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_EQ(Map().HighlightedRoute(), 0);
+}
+
+TEST_F(OverviewMapTest, DoubleClickOpensTheRouteEditorOnTheStation) {
+  StartWithProject(kPlacedRoutes);
+  Settle();
+  SetCurrent(1, 1);
+  const int reverse = 2; // route 7's reverse station R
+  ASSERT_EQ(Map().Content().Stations[reverse].Direction, 1);
+  Map().CentreOn(reverse);
+  int direction = -1, row = -1;
+  QTimer::singleShot(0, [&] {
+    QWidget* editor = QApplication::activeModalWidget();
+    ASSERT_NE(editor, nullptr);
+    direction = test::Find<QTabWidget>(editor, "DirectionPage")->currentIndex();
+    row = test::Find<StationGrid>(editor, "StationGrid")->currentRow();
+    editor->close();
+  });
+  QTest::mouseDClick(&Map(), Qt::LeftButton, Qt::NoModifier, Map().ScreenOf(reverse).toPoint());
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(CurrentRow(), 0); // the route of the station
+}
+
+TEST_F(OverviewMapTest, HiddenMapStaysHiddenAtTheNextStart) {
+  StartWithProject(kPlacedRoutes);
+  auto* dock = Find<QDockWidget>("ProjectMapDock");
+  EXPECT_TRUE(dock->isVisible());
+  Find<QAction>("ViewProjectMap")->trigger();
+  EXPECT_FALSE(dock->isVisible());
+  form.reset();
+  EXPECT_EQ(IniFile::Load(Ini()).Read("COMMON", "MainFormMap").substr(0, 2), "0,");
+  form = std::make_unique<TMainForm>(dir.path().string() + "/", prompts);
+  form->show();
+  EXPECT_FALSE(Find<QDockWidget>("ProjectMapDock")->isVisible());
+}
+
+} // namespace
+} // namespace kx
