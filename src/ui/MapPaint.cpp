@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "geo/ZoneShapes.h"
 #include "ui/MapPaint.h"
@@ -97,7 +98,9 @@ std::vector<int> MapView::NearView() const {
   r.Bottom += margin / scale;
   std::vector<int> ids;
   index_.Query(r, [&ids](int id) { ids.push_back(id); });
-  std::sort(ids.begin(), ids.end());
+  // Numbered markers overlap in the order of their ids; dots need no order.
+  if (static_cast<int>(ids.size()) <= kSimpleMarkerCount)
+    std::sort(ids.begin(), ids.end());
   return ids;
 }
 
@@ -152,7 +155,7 @@ void MapView::PaintGraticule(QPainter& p) const {
   const double lonStep = GraticuleStep(degreesPerPixel);
   // Mercator stretches latitude by 1 / cos(latitude) at the centre.
   const double latStep =
-      GraticuleStep(degreesPerPixel * std::cos(view_.CentreGeo().Latitude * M_PI / 180.0));
+      GraticuleStep(degreesPerPixel * std::cos(view_.CentreGeo().Latitude * std::numbers::pi / 180.0));
   constexpr double kMaxLines = 400;
   const double k0 = std::ceil(std::max(topLeft.Longitude, -180.0) / lonStep);
   const double k1 = std::floor(std::min(bottomRight.Longitude, 180.0) / lonStep);
@@ -210,6 +213,7 @@ void MapView::PaintLines(QPainter& p, int skip, int only) const {
   // Lines by colour, the highlighted route's after the others.
   std::map<std::pair<bool, int>, std::vector<QLineF>> batches;
   std::size_t total = 0;
+  double length = 0; // pixels of line, the highlighted route's aside
   QPointF from;
   int fromId = -1;
   for (int id : order) {
@@ -228,17 +232,31 @@ void MapView::PaintLines(QPainter& p, int skip, int only) const {
     const bool outside = std::max(from.x(), to.x()) < 0 || std::min(from.x(), to.x()) > w ||
                          std::max(from.y(), to.y()) < 0 || std::min(from.y(), to.y()) > h;
     if (wanted && !outside) {
-      const bool highlighted = !highlightedRoute_ || station.Route == *highlightedRoute_;
-      batches[{highlighted, station.Colour}].emplace_back(from, to);
+      const bool highlighted = highlightedRoute_ && station.Route == *highlightedRoute_;
+      batches[{highlighted || !highlightedRoute_, station.Colour}].emplace_back(from, to);
       ++total;
+      if (!highlighted)
+        length += std::min(std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()), w + h);
     }
     from = to;
     fromId = id;
   }
-  p.setRenderHint(QPainter::Antialiasing, total < 4000);
+  // Lines that would cover the view over and over tell nothing and cost the
+  // most: then only the highlighted route keeps its lines.
+  if (only < 0 && length > w * h) {
+    for (auto it = batches.begin(); it != batches.end();) {
+      const bool keep = highlightedRoute_ && it->first.first;
+      it = keep ? std::next(it) : batches.erase(it);
+    }
+  }
+  // Many lines go the rasteriser's fastest way: one pixel wide, opaque, not smoothed.
+  const bool fine = total < 4000;
+  p.setRenderHint(QPainter::Antialiasing, fine);
   for (const auto& [key, lines] : batches) {
     const QColor colour = MapColour(key.second);
-    p.setPen(QPen(key.first ? WithAlpha(colour, 200) : Faded(colour), key.first ? 1.5 : 1));
+    QPen pen(key.first ? (fine ? WithAlpha(colour, 200) : colour) : Faded(colour), key.first && fine ? 1.5 : 0);
+    pen.setCosmetic(true);
+    p.setPen(pen);
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
   }
 }
