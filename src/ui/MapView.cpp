@@ -45,6 +45,9 @@ void MapView::SetContent(MapContent content) {
     s.maxRadius = std::max(s.maxRadius, station.Radius);
   }
   index_.Build(plane);
+  // A current station the new content does not have is no longer current.
+  if (current_ && static_cast<std::size_t>(*current_) >= content_.Stations.size())
+    current_.reset();
   s.order.resize(content_.Stations.size());
   for (std::size_t i = 0; i < s.order.size(); ++i)
     s.order[i] = static_cast<int>(i);

@@ -331,11 +331,15 @@ TEST_F(MapViewTest, PaintsMarkersOverTheSchematicWithAScaleBar) {
     MapContent content;
     content.ShowZones = true;
     content.Stations = {At(55.75, 37.62, 0, 45, 30), At(55.7510, 37.6230, 2), At(55.7490, 37.6170, 3)};
+    // The current station of the last content may be gone from this one.
+    view.SetContent(content);
+    view.SetCurrent(2);
     content.Stations.resize(static_cast<std::size_t>(c.stations));
     view.SetContent(content);
     view.SetTiles(c.tiles);
     view.View().SetCentre(GeoPoint{55.75, 37.62});
     view.View().SetZoom(17);
+    EXPECT_EQ(view.Current(), c.stations > 2 ? std::optional<int>(2) : std::nullopt);
     const QImage image = view.grab().toImage();
     ASSERT_EQ(image.size(), QSize(600, 400) * image.devicePixelRatio());
     const ScaleBar bar = ScaleBarFor(view.View().MetresPerPixelAt(55.75));
