@@ -204,7 +204,7 @@ private:
   ErrorHint* hint_ = nullptr;
   QSplitter* leftSplitter_ = nullptr;
   MapPane* mapPane_ = nullptr;
-  std::unique_ptr<MapRefresh> mapRefresh_;
+  std::unique_ptr<ListObserver> mapRefresh_; // a MapRefresh
   std::optional<int> pendingMapHeight_;
   std::string appliedMapLayout_;
   std::optional<std::pair<Direction, int>> startAt_;

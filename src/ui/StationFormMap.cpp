@@ -5,6 +5,7 @@
 // anything typed there.
 #include "ui/StationForm.h"
 
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTimer>
 
