@@ -5,6 +5,7 @@
 #include "ui/MainForm.h"
 
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -19,12 +20,6 @@
 
 namespace kx {
 
-namespace {
-
-constexpr int kMapFirstWidth = 420;
-
-} // namespace
-
 void TMainForm::BuildOverview() {
   mapDock_ = new QDockWidget(QStringLiteral("Карта проекта"), this);
   mapDock_->setObjectName(QStringLiteral("ProjectMapDock"));
@@ -34,7 +29,6 @@ void TMainForm::BuildOverview() {
   overview_->setObjectName(QStringLiteral("ProjectMap"));
   mapDock_->setWidget(overview_);
   addDockWidget(Qt::RightDockWidgetArea, mapDock_);
-  resizeDocks({mapDock_}, {kMapFirstWidth}, Qt::Horizontal);
 
   // Changes come in bursts (an undo touches several rows): the map is
   // rebuilt once, when the window next has nothing else to do.
@@ -96,6 +90,10 @@ void TMainForm::StartOverview() {
     mapDock_->setVisible(n[0] != 0);
     if (n[1] > 0)
       resizeDocks({mapDock_}, {n[1]}, Qt::Horizontal);
+  } else {
+    // The route list keeps the larger part of the window it was given.
+    layout()->activate();
+    resizeDocks({mapDock_}, {width() * 2 / 5}, Qt::Horizontal);
   }
   appliedMapLayout_ = OverviewLayoutText();
   fitOverview_ = true;

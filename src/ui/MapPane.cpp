@@ -1,7 +1,7 @@
 #include "ui/MapPane.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,23 +28,24 @@ MapPane::MapPane(bool overview, QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
 
-  auto* tools = new QHBoxLayout;
-  tools->setContentsMargins(2, 2, 2, 0);
-  auto* zoomIn = ToolButton(this, "MapZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить (+)"));
-  auto* zoomOut = ToolButton(this, "MapZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить (−)"));
-  auto* fitRoute = ToolButton(this, "MapFitRoute", QStringLiteral("Вписать маршрут"),
+  // A tool bar, so that a narrow map hides the buttons that do not fit
+  // behind its arrow rather than growing wider.
+  auto* tools = new QToolBar(this);
+  tools->setIconSize(QSize(16, 16));
+  auto* zoomIn = ToolButton(tools, "MapZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить (+)"));
+  auto* zoomOut = ToolButton(tools, "MapZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить (−)"));
+  auto* fitRoute = ToolButton(tools, "MapFitRoute", QStringLiteral("Вписать маршрут"),
                               QStringLiteral("Показать весь маршрут"));
   tools->addWidget(zoomIn);
   tools->addWidget(zoomOut);
   tools->addWidget(fitRoute);
   QToolButton* fitProject = nullptr;
   if (overview) {
-    fitProject = ToolButton(this, "MapFitProject", QStringLiteral("Вписать проект"),
+    fitProject = ToolButton(tools, "MapFitProject", QStringLiteral("Вписать проект"),
                             QStringLiteral("Показать весь проект"));
     tools->addWidget(fitProject);
   }
-  tools->addStretch(1);
-  layout->addLayout(tools);
+  layout->addWidget(tools);
 
   view_ = new MapView(this);
   view_->setObjectName(QStringLiteral("Map"));
@@ -54,6 +55,7 @@ MapPane::MapPane(bool overview, QWidget* parent) : QWidget(parent) {
   cursor_->setObjectName(QStringLiteral("MapCursor"));
   cursor_->setContentsMargins(4, 0, 4, 2);
   cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  cursor_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   layout->addWidget(cursor_);
 
   connect(zoomIn, &QToolButton::clicked, view_, &MapView::ZoomIn);

@@ -24,6 +24,8 @@ public:
   void SetTiles(TileLayer* tiles);
   // The status line's text of a cursor position (empty for none).
   QString CursorText() const;
+  // Modest: a map takes the room its window gives it, never more.
+  QSize sizeHint() const override { return {260, 240}; }
 
 private:
   MapView* view_ = nullptr;

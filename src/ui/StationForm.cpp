@@ -278,7 +278,7 @@ void TStationForm::ShowStation(int row) {
   FillFilesGrid(row);
   if (shownPage_ == 1)
     ShowUnshowableNote(station);
-  ShowCurrentOnMap(true);
+  ShowOnMap(row, true);
 }
 
 void TStationForm::ShowUnshowableNote(const TStation& station) {

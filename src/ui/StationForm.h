@@ -163,7 +163,8 @@ private:
   void ApplyPendingMapLayout();
   void StoreMapLayout();
   void RefreshMap();
-  void ShowCurrentOnMap(bool centre);
+  // Highlights the shown direction's station `row` (centred when asked).
+  void ShowOnMap(int row, bool centre);
   const MapStation* MapStationOf(int id) const;
   void MapStationDragged(int id, GeoPoint to);
   void MapAzimuthDragged(int id, int azimuth);

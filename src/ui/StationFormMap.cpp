@@ -107,12 +107,12 @@ void TStationForm::StartAt(Direction dir, int row) {
 
 void TStationForm::RefreshMap() {
   mapPane_->View().SetContent(RouteContent(lists_));
-  ShowCurrentOnMap(false);
+  ShowOnMap(CurrentRow(), false);
 }
 
-void TStationForm::ShowCurrentOnMap(bool centre) {
+void TStationForm::ShowOnMap(int row, bool centre) {
   MapView& map = mapPane_->View();
-  const std::optional<int> id = MapStationId(map.Content(), 0, stations_.Shown, CurrentRow());
+  const std::optional<int> id = MapStationId(map.Content(), 0, stations_.Shown, row);
   map.SetCurrent(id);
   if (centre && id)
     map.CentreOn(*id);

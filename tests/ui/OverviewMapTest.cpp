@@ -55,7 +55,7 @@ TEST_F(OverviewMapTest, FollowsTheRouteListAndItsCurrentRoute) {
   SetCurrent(1, 1);
   EXPECT_EQ(Map().HighlightedRoute(), 1);
 
-  Click("tbDeleteRoute"); // route 8 goes
+  Click("tbDelete"); // route 8 goes
   Settle();
   EXPECT_EQ(RoutesShown(), (std::vector<int>{0, 0, 0}));
   Find<QAction>("EditUndo")->trigger();

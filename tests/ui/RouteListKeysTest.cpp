@@ -181,7 +181,8 @@ TEST_F(RouteListKeys, KeyboardReachesEveryRouteCommand) {
   for (QAction* menu : form->menuBar()->actions())
     menus << menu->text();
   EXPECT_EQ(menus, (QStringList{QStringLiteral("&Проект"), QStringLiteral("&Правка"),
-                                QStringLiteral("&Маршрут"), QStringLiteral("&Справка")}));
+                                QStringLiteral("&Маршрут"), QStringLiteral("&Вид"),
+                                QStringLiteral("&Справка")}));
 
   Activate();
   Grid()->setFocus();
