@@ -28,10 +28,11 @@ void AddStation(MapContent& content, const StationValues& values, int route, int
 
 } // namespace
 
-MapContent RouteContent(const RouteLists& lists) {
+MapContent RouteContent(const RouteLists& lists, Direction onTop) {
   MapContent content;
   content.ShowZones = true;
-  for (const Direction dir : {Direction::Forward, Direction::Reverse}) {
+  const Direction under = onTop == Direction::Forward ? Direction::Reverse : Direction::Forward;
+  for (const Direction dir : {under, onTop}) {
     const StationList& stations = lists.Stations(dir);
     const int d = static_cast<int>(dir);
     for (std::size_t row = 0; row < stations.size(); ++row)

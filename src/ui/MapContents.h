@@ -13,8 +13,9 @@ namespace kx {
 class ProjectOperations;
 
 // Both directions of the working route: forward in colour 0, reverse in
-// colour 1, each direction joined in order, zones and sectors shown.
-MapContent RouteContent(const RouteLists& lists);
+// colour 1, each direction joined in order, zones and sectors shown. The
+// stations of `onTop` come last, so that they are drawn over the others.
+MapContent RouteContent(const RouteLists& lists, Direction onTop = Direction::Forward);
 
 // Every route's stations, a colour per route, markers only.
 MapContent OverviewContent(const ProjectOperations& project);

@@ -274,7 +274,10 @@ void MapView::PaintZone(QPainter& p, int id) const {
   const auto sector = TriggerSector(SectorAzimuthOf(id), station.Capture);
   if (!sector)
     return;
-  const double r = std::max(radius, kMinSectorRadius);
+  // The current station's sector is long enough to take hold of its tip;
+  // the others just show their heading without covering their neighbours.
+  const bool current = current_ && *current_ == id;
+  const double r = std::max(radius, current ? kMinSectorRadius : kMinOtherSectorRadius);
   p.setPen(QPen(WithAlpha(colour, 170), 1));
   p.setBrush(WithAlpha(colour, 60));
   if (sector->FullCircle) {

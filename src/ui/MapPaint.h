@@ -40,6 +40,7 @@ inline constexpr int kSimpleMarkerCount = 1500;
 inline constexpr double kMarkerRadius = 10;
 inline constexpr double kSmallMarkerRadius = 5;
 inline constexpr double kMinSectorRadius = 40;
+inline constexpr double kMinOtherSectorRadius = 20;
 inline constexpr double kTipReach = 8;
 inline constexpr double kMarkerReach = 12;
 

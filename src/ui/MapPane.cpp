@@ -55,7 +55,9 @@ MapPane::MapPane(bool overview, QWidget* parent) : QWidget(parent) {
   cursor_->setObjectName(QStringLiteral("MapCursor"));
   cursor_->setContentsMargins(4, 0, 4, 2);
   cursor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  cursor_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  cursor_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // The line keeps its height while empty, so the map does not jump.
+  cursor_->setMinimumHeight(cursor_->fontMetrics().height() + 2);
   layout->addWidget(cursor_);
 
   connect(zoomIn, &QToolButton::clicked, view_, &MapView::ZoomIn);

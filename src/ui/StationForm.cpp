@@ -34,7 +34,7 @@ namespace kx {
 
 namespace {
 
-constexpr int kFirstWidth = 840, kFirstHeight = 587;
+constexpr int kFirstWidth = 900, kFirstHeight = 700;
 
 } // namespace
 
@@ -44,8 +44,9 @@ TStationForm::TStationForm(UserPrompts& prompts, QWidget* parent)
   setMinimumSize(600, 500);
   BuildWindow();
   Connect();
-  // Wider than the classic 694 pixels: the Russian tab captions need the room
-  // in the desktop's usual fonts.
+  // Larger than the classic 694 × 587 pixels: the Russian tab captions need
+  // the width in the desktop's usual fonts, and the map under the stations
+  // the height.
   resize(kFirstWidth, kFirstHeight);
   hint_ = new ErrorHint(this);
   StationGrid_->installEventFilter(this);

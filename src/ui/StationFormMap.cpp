@@ -47,8 +47,8 @@ QWidget* TStationForm::BuildMap(QWidget* stations) {
   mapPane_->setObjectName(QStringLiteral("RouteMap"));
   mapPane_->setMinimumHeight(kMapMinHeight);
   leftSplitter_->addWidget(mapPane_);
-  leftSplitter_->setStretchFactor(0, 1);
-  leftSplitter_->setStretchFactor(1, 1);
+  leftSplitter_->setStretchFactor(0, 2);
+  leftSplitter_->setStretchFactor(1, 3);
   MapView& map = mapPane_->View();
   map.SetEditable(true);
   mapRefresh_ = std::make_unique<MapRefresh>(*this);
@@ -106,12 +106,17 @@ void TStationForm::StartAt(Direction dir, int row) {
 }
 
 void TStationForm::RefreshMap() {
-  mapPane_->View().SetContent(RouteContent(lists_));
+  mapPane_->View().SetContent(RouteContent(lists_, stations_.Shown));
   ShowOnMap(CurrentRow(), false);
 }
 
 void TStationForm::ShowOnMap(int row, bool centre) {
   MapView& map = mapPane_->View();
+  const std::vector<MapStation>& shown = map.Content().Stations;
+  if (!shown.empty() && shown.back().Direction != static_cast<int>(stations_.Shown)) {
+    // The direction shown in the list goes on top.
+    map.SetContent(RouteContent(lists_, stations_.Shown));
+  }
   const std::optional<int> id = MapStationId(map.Content(), 0, stations_.Shown, row);
   map.SetCurrent(id);
   if (centre && id)

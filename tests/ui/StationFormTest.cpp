@@ -281,7 +281,7 @@ TEST_F(StationFormTest, LayoutIsAppliedOnlyWhole) {
   EXPECT_TRUE(storedGeometry.empty()); // as applied: nothing to hand back
 
   Open(kRoute, "10,20,700,560,360");
-  EXPECT_EQ(form->size(), QSize(840, 587));
+  EXPECT_EQ(form->size(), QSize(900, 700));
   form.reset();
   EXPECT_EQ(storedGeometry.size(), 1u); // nothing applied: always handed back
 }
