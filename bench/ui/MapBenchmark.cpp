@@ -29,20 +29,35 @@ public:
   void ShowError(const std::string&) override {}
 };
 
-// The 200-route project of 100 stations per direction, as the main window shows it.
-const kx::MapContent& Overview() {
-  static const kx::MapContent content = [] {
+// The 200-route project of 100 stations per direction, loaded once.
+kx::ProjectOperations& LargeProject() {
+  static SilentReporter reporter;
+  // Held in place: the route table points into the document.
+  static const std::unique_ptr<kx::ProjectOperations> project = [] {
     const std::string folder = kx::bench::MakeTempFolder("kxbench-map-");
     const std::string path = folder + "/large.kxrtp";
     kx::bench::WriteSyntheticProject(kx::bench::SyntheticProjectShape{}, path);
-    SilentReporter reporter;
-    kx::ProjectOperations project(reporter);
-    project.LoadProject(path);
+    auto loaded = std::make_unique<kx::ProjectOperations>(reporter);
+    loaded->LoadProject(path);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
-    return kx::OverviewContent(project);
+    return loaded;
   }();
+  return *project;
+}
+
+// That project as the main window shows it.
+const kx::MapContent& Overview() {
+  static const kx::MapContent content = kx::OverviewContent(LargeProject());
   return content;
+}
+
+// Reading every station's place out of the document: what the project map
+// does once after each change of the project.
+void BM_OverviewContent(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(kx::OverviewContent(LargeProject()));
+  state.counters["stations"] = static_cast<double>(Overview().Stations.size());
 }
 
 // One route of 500 stations per direction, as the route editor shows it.
@@ -67,6 +82,22 @@ std::unique_ptr<kx::MapView> ShownMap() {
   view->show();
   QApplication::processEvents();
   return view;
+}
+
+// What the project map does after a command changed one route: read that
+// route again, gather the content, index it and repaint.
+void BM_OverviewAfterEdit(benchmark::State& state) {
+  auto view = ShownMap();
+  kx::OverviewStations stations;
+  stations.Reset(LargeProject());
+  view->SetContent(stations.Content());
+  view->FitAll();
+  view->repaint();
+  for (auto _ : state) {
+    stations.Changed(LargeProject(), 100, 100);
+    view->SetContent(stations.Content());
+    view->repaint();
+  }
 }
 
 void BM_EmptyMapPaint(benchmark::State& state) {
@@ -147,6 +178,8 @@ void BM_RouteEditorDragStep(benchmark::State& state) {
   state.counters["stations"] = static_cast<double>(view->Content().Stations.size());
 }
 
+BENCHMARK(BM_OverviewContent)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_OverviewAfterEdit)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_EmptyMapPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OverviewFirstPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OverviewStep)

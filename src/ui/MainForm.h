@@ -7,6 +7,7 @@
 #include "app/AppSettings.h"
 #include "project/ErrorReporter.h"
 #include "project/ProjectOperations.h"
+#include "ui/MapContents.h"
 #include "ui/StationForm.h"
 
 class QAction;
@@ -149,6 +150,7 @@ private:
   MapPane* overview_ = nullptr;
   TileLayer* tiles_ = nullptr;
   QTimer* overviewTimer_ = nullptr;
+  OverviewStations overviewStations_;
   bool fitOverview_ = false;
   std::string appliedMapLayout_;
   // Set while the window moves the list's current row itself.

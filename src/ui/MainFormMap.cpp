@@ -36,11 +36,29 @@ void TMainForm::BuildOverview() {
   overviewTimer_->setSingleShot(true);
   overviewTimer_->setInterval(0);
   connect(overviewTimer_, &QTimer::timeout, this, &TMainForm::RefreshOverview);
-  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(routeModel_, signal, overviewTimer_, qOverload<>(&QTimer::start));
-  connect(routeModel_, &QAbstractItemModel::rowsMoved, overviewTimer_, qOverload<>(&QTimer::start));
-  connect(routeModel_, &QAbstractItemModel::dataChanged, overviewTimer_, qOverload<>(&QTimer::start));
+  // Each change reads again only the routes it touched.
+  connect(routeModel_, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int first, int last) {
+            overviewStations_.Inserted(project_, first, last - first + 1);
+            overviewTimer_->start();
+          });
+  connect(routeModel_, &QAbstractItemModel::rowsRemoved, this,
+          [this](const QModelIndex&, int first, int last) {
+            overviewStations_.Removed(project_, first, last - first + 1);
+            overviewTimer_->start();
+          });
+  connect(routeModel_, &QAbstractItemModel::rowsMoved, this,
+          [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
+            overviewStations_.Moved(project_, start, row > start ? row - 1 : row);
+            overviewTimer_->start();
+          });
+  connect(routeModel_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& top, const QModelIndex& bottom) {
+            overviewStations_.Changed(project_, top.row(), bottom.row());
+            overviewTimer_->start();
+          });
   connect(routeModel_, &QAbstractItemModel::modelReset, this, [this] {
+    overviewStations_.Reset(project_);
     fitOverview_ = true; // another project
     overviewTimer_->start();
   });
@@ -96,6 +114,7 @@ void TMainForm::StartOverview() {
     resizeDocks({mapDock_}, {width() * 2 / 5}, Qt::Horizontal);
   }
   appliedMapLayout_ = OverviewLayoutText();
+  overviewStations_.Reset(project_);
   fitOverview_ = true;
   overviewTimer_->start();
 }
@@ -111,7 +130,7 @@ void TMainForm::StoreOverviewLayout() {
 }
 
 void TMainForm::RefreshOverview() {
-  overview_->View().SetContent(OverviewContent(project_));
+  overview_->View().SetContent(overviewStations_.Content());
   HighlightCurrentRoute();
   if (fitOverview_) {
     fitOverview_ = false;

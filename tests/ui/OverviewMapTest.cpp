@@ -12,6 +12,7 @@
 
 #include "MainFormFixture.h"
 #include "app/IniFile.h"
+#include "ui/MapContents.h"
 #include "ui/MapPane.h"
 #include "ui/MapView.h"
 #include "ui/StationGrid.h"
@@ -68,6 +69,55 @@ TEST_F(OverviewMapTest, FollowsTheRouteListAndItsCurrentRoute) {
   QTest::mouseClick(&Map(), Qt::LeftButton, Qt::NoModifier, Map().ScreenOf(0).toPoint());
   EXPECT_EQ(CurrentRow(), 0);
   EXPECT_EQ(Map().HighlightedRoute(), 0);
+}
+
+// The map reads again only the routes a command touched; what it shows must
+// still be what a fresh reading of the whole project gives.
+TEST_F(OverviewMapTest, StaysEqualToAFreshReadingThroughEveryCommand) {
+  StartWithProject(kPlacedRoutes);
+  Settle();
+  auto same = [this](const char* step) {
+    Settle();
+    const MapContent fresh = OverviewContent(form->Project());
+    const std::vector<MapStation>& shown = Map().Content().Stations;
+    ASSERT_EQ(shown.size(), fresh.Stations.size()) << step;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const MapStation& a = shown[i];
+      const MapStation& b = fresh.Stations[i];
+      EXPECT_TRUE(a.Route == b.Route && a.Direction == b.Direction && a.Row == b.Row &&
+                  a.Place == b.Place && a.Colour == b.Colour && a.Group == b.Group)
+          << step << ": station " << i;
+    }
+  };
+  SetCurrent(1, 1);
+  form->CloneRouteClick(); // 7, 8, a copy of 8
+  same("copy");
+  SetCurrent(0, 1);
+  form->MoveRouteDownClick(); // 8, 7, the copy
+  same("move down");
+  form->MoveRouteDownClick(); // 8, the copy, 7
+  same("move down again");
+  form->MoveRouteUpClick();
+  same("move up");
+  form->DeleteRouteClick();
+  same("delete");
+  form->AddRouteClick();
+  same("add");
+  auto* undo = Find<QAction>("EditUndo");
+  for (const char* step :
+       {"undo add", "undo delete", "undo move up", "undo move", "undo move", "undo copy"}) {
+    undo->trigger();
+    same(step);
+  }
+  EXPECT_EQ(RoutesShown(), (std::vector<int>{0, 0, 0, 1}));
+  // Every route goes, then comes back.
+  SetCurrent(0, 1);
+  form->DeleteRouteClick();
+  form->DeleteRouteClick();
+  same("empty");
+  undo->trigger();
+  undo->trigger();
+  same("back");
 }
 
 TEST_F(OverviewMapTest, DoubleClickOpensTheRouteEditorOnTheStation) {
