@@ -12,8 +12,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "FakePrompts.h"
-#include "WidgetDriver.h"
+#include "RouteEditorFixture.h"
 #include "project/ProjectDocument.h"
 #include "ui/ErrorHint.h"
 #include "ui/StationForm.h"
@@ -35,27 +34,14 @@ const char* const kRoute =
     "</StationsForward><StationsReverse><Station><Name>X</Name></Station>"
     "<Station><Name>Y</Name></Station></StationsReverse></Route>";
 
-class RouteEditorUndoTest : public ::testing::Test {
+class RouteEditorUndoTest : public test::RouteEditorFixture {
 protected:
-  test::FakePrompts prompts;
-  pugi::xml_document project;
-  std::unique_ptr<TStationForm> form;
-
   void SetUp() override {
-    ASSERT_TRUE(ParseDocument(kRoute, project));
-    form = std::make_unique<TStationForm>(prompts);
-    form->OpenWorkRoute(project.document_element());
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    OpenRoute(kRoute);
     ASSERT_NE(UndoAction(), nullptr);
     ASSERT_NE(RedoAction(), nullptr);
   }
 
-  template <typename T = QWidget> T* Find(const char* name) {
-    return test::Find<T>(form.get(), name);
-  }
-  StationGrid* Grid() { return Find<StationGrid>("StationGrid"); }
   QTreeView* Files() { return Find<QTreeView>("lvFilesGrid"); }
   QString Names() {
     QString names;
@@ -65,15 +51,12 @@ protected:
   }
   QString Field(const char* name) { return Find<QLineEdit>(name)->displayText(); }
   void Click(const char* name) { Find<QToolButton>(name)->click(); }
-  void SelectStation(int row) { Grid()->setCurrentIndex(Grid()->model()->index(row, 1)); }
   void SelectFile(int row) { Files()->setCurrentIndex(Files()->model()->index(row, 0)); }
   // Ctrl+Z as the keyboard gives it, to the control with the focus.
   void PressUndo() {
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
   }
-  QAction* UndoAction() { return form->findChild<QAction*>(QStringLiteral("EditUndo")); }
-  QAction* RedoAction() { return form->findChild<QAction*>(QStringLiteral("EditRedo")); }
 };
 
 TEST_F(RouteEditorUndoTest, DeletedStationComesBackWithCtrlZAndShowsItself) {

@@ -11,8 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "FakePrompts.h"
-#include "WidgetDriver.h"
+#include "RouteEditorFixture.h"
 #include "geo/GeoPoint.h"
 #include "project/ProjectDocument.h"
 #include "project/StationFields.h"
@@ -50,29 +49,15 @@ void Drag(QWidget* w, QPointF from, QPointF to) {
   send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
-class RouteMapTest : public ::testing::Test {
+class RouteMapTest : public test::RouteEditorFixture {
 protected:
-  test::FakePrompts prompts;
-  pugi::xml_document project;
-  std::unique_ptr<TStationForm> form;
-
   void SetUp() override {
-    ASSERT_TRUE(ParseDocument(kRoute, project));
-    form = std::make_unique<TStationForm>(prompts);
-    form->OpenWorkRoute(project.document_element());
+    OpenRoute(kRoute);
     form->resize(900, 700);
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QApplication::processEvents();
   }
 
-  template <typename T = QWidget> T* Find(const char* name) {
-    return test::Find<T>(form.get(), name);
-  }
   MapView& Map() { return form->Map().View(); }
-  StationGrid* Grid() { return Find<StationGrid>("StationGrid"); }
-  void SelectStation(int row) { Grid()->setCurrentIndex(Grid()->model()->index(row, 1)); }
   int IdOf(int direction, int row) {
     const auto& stations = Map().Content().Stations;
     for (std::size_t id = 0; id < stations.size(); ++id)
@@ -84,7 +69,6 @@ protected:
   const TStation& Forward(int row) {
     return form->Work().ForwardStations[static_cast<std::size_t>(row)];
   }
-  QAction* UndoAction() { return form->findChild<QAction*>(QStringLiteral("EditUndo")); }
 };
 
 TEST_F(RouteMapTest, RowsAndMarkersSelectEachOther) {
