@@ -22,6 +22,8 @@
 #include "ui/DialogButtons.h"
 #include "ui/ErrorHint.h"
 #include "ui/FileEditForm.h"
+#include "ui/MapPane.h"
+#include "ui/MapView.h"
 #include "ui/MenuKey.h"
 #include "ui/QtText.h"
 #include "ui/RouteListModels.h"
@@ -180,6 +182,12 @@ void TStationForm::showEvent(QShowEvent* event) {
 }
 
 void TStationForm::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel) && mapPane_->View().Placing()) {
+    // Escape gives up placing a station, wherever the focus is.
+    event->accept();
+    mapPane_->View().SetPlacing(false);
+    return;
+  }
   if (event->matches(QKeySequence::Cancel)) {
     // Escape never drops the route by itself: with changes it asks, as the
     // close box does; without them it does nothing.
@@ -279,7 +287,7 @@ void TStationForm::ShowStation(int row) {
   FillFilesGrid(row);
   if (shownPage_ == 1)
     ShowUnshowableNote(station);
-  ShowOnMap(row, true);
+  ShowOnMap(row, !selectingOnMap_);
 }
 
 void TStationForm::ShowUnshowableNote(const TStation& station) {

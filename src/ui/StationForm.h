@@ -209,6 +209,7 @@ private:
   std::optional<int> pendingMapHeight_;
   std::string appliedMapLayout_;
   std::optional<std::pair<Direction, int>> startAt_;
+  bool selectingOnMap_ = false;
 };
 
 } // namespace kx

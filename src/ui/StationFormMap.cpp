@@ -6,6 +6,7 @@
 #include "ui/StationForm.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTimer>
 
@@ -91,8 +92,13 @@ void TStationForm::ApplyPendingMapLayout() {
     pendingMapHeight_.reset();
   }
   appliedMapLayout_ = MapLayoutText();
-  // The view has its size only once the window is laid out.
-  QTimer::singleShot(0, this, [this] { mapPane_->View().FitRoute(); });
+  // The view has its size only once the window is laid out. A station the
+  // editor was opened on stays in the middle.
+  QTimer::singleShot(0, this, [this] {
+    mapPane_->View().FitRoute();
+    if (startAt_)
+      ShowOnMap(CurrentRow(), true);
+  });
 }
 
 void TStationForm::StoreMapLayout() {
@@ -131,6 +137,8 @@ const MapStation* TStationForm::MapStationOf(int id) const {
 }
 
 bool TStationForm::SelectStation(Direction dir, int row) {
+  // Chosen on the map: the map stays where the user is looking.
+  const QScopedValueRollback<bool> guard(selectingOnMap_, true);
   StationGrid_->CloseCellEditor();
   if (dir == stations_.Shown && row == CurrentRow())
     return true;

@@ -81,12 +81,16 @@ TEST_F(RouteMapTest, RowsAndMarkersSelectEachOther) {
   EXPECT_NEAR(Map().ScreenOf(IdOf(0, 1)).x(), centre.x(), 1.0);
   EXPECT_NEAR(Map().ScreenOf(IdOf(0, 1)).y(), centre.y(), 1.0);
 
-  // A click on the reverse station's marker brings up its tab and row.
+  // A click on the reverse station's marker brings up its tab and row, and
+  // the map stays where the user is looking.
+  const PlanePoint before = Map().View().Centre();
   QTest::mouseClick(&Map(), Qt::LeftButton, Qt::NoModifier,
                     Map().ScreenOf(IdOf(1, 0)).toPoint());
   EXPECT_EQ(Find<QTabWidget>("DirectionPage")->currentIndex(), 1);
   EXPECT_EQ(Grid()->currentRow(), 0);
   EXPECT_EQ(Map().Current(), IdOf(1, 0));
+  EXPECT_EQ(Map().View().Centre().X, before.X);
+  EXPECT_EQ(Map().View().Centre().Y, before.Y);
 }
 
 TEST_F(RouteMapTest, DraggedMarkerMovesTheStationAsOneUndoableStep) {
@@ -128,6 +132,14 @@ TEST_F(RouteMapTest, AClickAfterPlaceOnMapPlacesAStationWithoutCoordinates) {
   UndoAction()->trigger();
   EXPECT_EQ(Forward(2).Latitude, 0);
   EXPECT_EQ(Map().Content().Stations.size(), 3u);
+
+  // Escape gives up placing even with the focus in a field.
+  Find<QPushButton>("btnPlaceOnMap")->click();
+  ASSERT_TRUE(Map().Placing());
+  Find<QLineEdit>("edRadiusFwd")->setFocus();
+  test::SendKey(Find<QLineEdit>("edRadiusFwd"), Qt::Key_Escape);
+  EXPECT_FALSE(Map().Placing());
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(RouteMapTest, DraggedSectorTipSetsTheAzimuth) {
