@@ -15,6 +15,8 @@ namespace kx {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
     s.remove_prefix(1);
@@ -67,8 +69,10 @@ bool KeyLine(std::string_view line, std::string_view& key, std::string_view& val
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF")
+  if (text.substr(0, 3) == kByteOrderMark) {
     text.remove_prefix(3);
+    ini.byteOrderMark_ = true;
+  }
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -198,7 +202,9 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
 }
 
 std::string IniFile::Text() const {
-  std::string text;
+  // A mark the file began with stays: dropped, a second one behind it (or
+  // anything that only its removal made a section) would read differently.
+  std::string text = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
   for (const std::string& line : lines_) {
     text += line;
     text += '\n';

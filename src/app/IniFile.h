@@ -47,6 +47,7 @@ private:
 
   // Lines are kept as they were read so that a write touches only its key.
   std::vector<std::string> lines_;
+  bool byteOrderMark_ = false; // the text began with the UTF-8 byte order mark
 };
 
 } // namespace kx

@@ -42,6 +42,19 @@ TEST(IniFile, OldSingleByteFileIsReadAsWindows1251) {
   EXPECT_EQ(ini.Read("COMMON", "LastProject"), "C:\\Проект.kxrtp");
 }
 
+// A file that begins with the UTF-8 byte order mark keeps it; dropped, a
+// second mark behind it would fall away at the next reading and turn the
+// line after it into the section, where an older value would win.
+TEST(IniFile, ByteOrderMarkIsKeptAndAWriteReadsBack) {
+  IniFile one = IniFile::Parse("\xEF\xBB\xBF[COMMON]\nMainForm=1\n");
+  one.Write("COMMON", "MainForm", "2");
+  EXPECT_EQ(one.Text(), "\xEF\xBB\xBF[COMMON]\nMainForm=2\n");
+
+  IniFile two = IniFile::Parse("\xEF\xBB\xBF\xEF\xBB\xBF[COMMON]\nLastProject=/old\n");
+  two.Write("COMMON", "LastProject", "/new");
+  EXPECT_EQ(IniFile::Parse(two.Text()).Read("COMMON", "LastProject"), "/new");
+}
+
 TEST(IniFile, LineBreaksCannotSplitAValue) {
   IniFile ini;
   ini.Write("COMMON", "LastProject", "/a\n[Evil]\nk=v");
