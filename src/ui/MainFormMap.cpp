@@ -68,7 +68,8 @@ void TMainForm::BuildOverview() {
     const MapContent& content = overview_->View().Content();
     if (id < 0 || static_cast<std::size_t>(id) >= content.Stations.size())
       return;
-    const MapStation& s = content.Stations[static_cast<std::size_t>(id)];
+    // A copy: the content is replaced while the route editor runs.
+    const MapStation s = content.Stations[static_cast<std::size_t>(id)];
     CommitCellEdit();
     project_.SetCurrentRow(s.Route);
     ShowCurrentRow();
