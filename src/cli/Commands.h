@@ -15,5 +15,6 @@ int RunPoints(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunScan(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
+int RunInfo(const std::vector<std::string>& args);
 
 } // namespace kx::cli

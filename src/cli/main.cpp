@@ -12,7 +12,8 @@ void PrintUsage() {
              "  kxroute export PROJECT.kxrtp DEST_DIR\n"
              "  kxroute scan PROJECT.kxrtp\n"
              "  kxroute points FILE\n"
-             "  kxroute dump DEST_DIR\n",
+             "  kxroute dump DEST_DIR\n"
+             "  kxroute info FILE.mp3...\n",
              stderr);
 }
 
@@ -31,6 +32,8 @@ int main(int argc, char* argv[]) {
     return kx::cli::RunScan(args);
   if (std::strcmp(command, "points") == 0)
     return kx::cli::RunPoints(args);
+  if (std::strcmp(command, "info") == 0)
+    return kx::cli::RunInfo(args);
   if (std::strcmp(command, "dump") == 0)
     return kx::cli::RunDump(args);
   PrintUsage();

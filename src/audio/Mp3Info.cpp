@@ -1,0 +1,280 @@
+// How a file is judged.
+//
+// The decoder alone does not tell a sound file from a damaged one: it skips
+// junk between frames by searching for the next frame header, quietly drops a
+// last frame that was cut short and ignores anything after the last frame.
+// So the file is read frame by frame through the decoder (mpg123_decode_frame)
+// with resynchronisation allowed, and the byte span of every frame it decoded
+// (mpg123_framepos, frame size) is compared with where the previous one ended.
+// Every span the decoder did not decode — before the first frame, between two
+// frames, after the last one — is walked header by header here: whole valid
+// frames there are fine (the decoder consumes an encoder's information frame
+// and frames that hold only encoder delay without returning them), so is an
+// ID3v1 tag at the very end; a frame running past the end of the file is a cut
+// last frame; anything else is junk. The length comes from the decoder's scan
+// of every frame (mpg123_scan, mpg123_length), which also honours the encoder
+// delay and padding the information frame states.
+#include "audio/Mp3Info.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <mpg123.h>
+#include <optional>
+#include <vector>
+
+#include "audio/MpegHeader.h"
+
+namespace kx {
+
+namespace {
+
+using audio::MpegHeader;
+
+constexpr const char* kNotMpeg = "не является файлом MP3";
+
+class Fd {
+public:
+  explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~Fd() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Exactly n bytes at offset, or false.
+  bool ReadAt(std::int64_t offset, unsigned char* out, std::size_t n) const {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+      if (got <= 0)
+        return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+private:
+  int fd_;
+};
+
+class Decoder {
+public:
+  Decoder() {
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+    int error = 0;
+    handle_ = mpg123_new(nullptr, &error);
+  }
+  ~Decoder() {
+    if (handle_) {
+      mpg123_close(handle_);
+      mpg123_delete(handle_);
+    }
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  mpg123_handle* get() const { return handle_; }
+
+private:
+  mpg123_handle* handle_ = nullptr;
+};
+
+// A span of the file the decoder passed over without decoding it.
+struct Gap {
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  double at = 0.0; // seconds into the sound where it lies
+};
+
+std::string At(double seconds) {
+  return " на " + FormatSeconds(seconds) + " с";
+}
+
+bool AllZero(const Fd& file, std::int64_t from, std::int64_t to) {
+  std::array<unsigned char, 65536> buffer{};
+  while (from < to) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::int64_t>(to - from, static_cast<std::int64_t>(buffer.size())));
+    if (!file.ReadAt(from, buffer.data(), n))
+      return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (buffer[i] != 0)
+        return false;
+    }
+    from += static_cast<std::int64_t>(n);
+  }
+  return true;
+}
+
+// What is wrong inside the gap, or nothing when it holds only whole frames
+// (and, at the end, an ID3v1 tag).
+std::string JudgeGap(const Fd& file, std::int64_t size, const Gap& gap, double end) {
+  const bool atEnd = gap.to == size;
+  std::int64_t pos = gap.from;
+  double at = gap.at;
+  while (pos < gap.to) {
+    std::array<unsigned char, 4> head{};
+    const std::int64_t left = gap.to - pos;
+    if (atEnd && left == 128 && file.ReadAt(pos, head.data(), 3) && head[0] == 'T' &&
+        head[1] == 'A' && head[2] == 'G')
+      return {};
+    std::optional<MpegHeader> header;
+    if (left >= 4 && file.ReadAt(pos, head.data(), 4))
+      header = audio::ReadMpegHeader(head.data());
+    else if (atEnd && file.ReadAt(pos, head.data(), 1) && head[0] == 0xFF)
+      return "последний кадр обрезан" + At(at);
+    if (header && static_cast<std::int64_t>(header->frameBytes) > left && atEnd)
+      return "последний кадр обрезан" + At(at);
+    if (!header || static_cast<std::int64_t>(header->frameBytes) > left) {
+      if (!atEnd)
+        return "посторонние байты между кадрами" + At(at);
+      if (AllZero(file, pos, gap.to))
+        return "нулевые байты после последнего кадра" + At(at);
+      return "посторонние байты после последнего кадра" + At(at);
+    }
+    pos += static_cast<std::int64_t>(header->frameBytes);
+    at = std::min(end, at + static_cast<double>(header->samples) / static_cast<double>(header->sampleRate));
+  }
+  return {};
+}
+
+Mp3Facts NotMpeg(const std::string& error) {
+  Mp3Facts facts;
+  facts.verdict = Mp3Facts::Verdict::NotMpeg;
+  facts.error = error;
+  return facts;
+}
+
+} // namespace
+
+Mp3Facts ProbeMp3(const std::string& path) {
+  const Fd file(path);
+  struct stat info {};
+  if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
+    return NotMpeg("не удалось открыть файл");
+  if (!S_ISREG(info.st_mode))
+    return NotMpeg(kNotMpeg);
+  const std::int64_t size = info.st_size;
+  if (size == 0)
+    return NotMpeg(std::string(kNotMpeg) + ": файл пуст");
+
+  // The first frame header, right after any ID3v2 tag.
+  std::array<unsigned char, 10> head{};
+  std::int64_t start = 0;
+  if (size >= 10 && file.ReadAt(0, head.data(), 10))
+    start = static_cast<std::int64_t>(audio::Id3v2Length(head.data()));
+  std::optional<MpegHeader> first;
+  if (start + 4 <= size && file.ReadAt(start, head.data(), 4))
+    first = audio::ReadMpegHeader(head.data());
+  if (!first)
+    return NotMpeg(kNotMpeg);
+
+  Mp3Facts facts;
+  facts.verdict = Mp3Facts::Verdict::Ok;
+  facts.version = first->version == 10 ? "MPEG-1" : first->version == 20 ? "MPEG-2" : "MPEG-2.5";
+  facts.layer = first->layer;
+  facts.sampleRate = first->sampleRate;
+  facts.channels = first->channels;
+  facts.bitRate = first->bitRate;
+  const double frameSeconds =
+      static_cast<double>(first->samples) / static_cast<double>(first->sampleRate);
+
+  const Decoder decoder;
+  mpg123_handle* mh = decoder.get();
+  if (!mh)
+    return NotMpeg("не удалось открыть файл");
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_param(mh, MPG123_RESYNC_LIMIT, -1, 0);
+  if (mpg123_open_fd(mh, file.get()) != MPG123_OK)
+    return NotMpeg("не удалось открыть файл");
+  // The scan returns to the start of the file when done.
+  if (mpg123_scan(mh) == MPG123_OK) {
+    const off_t samples = mpg123_length(mh);
+    if (samples > 0)
+      facts.seconds = static_cast<double>(samples) / static_cast<double>(facts.sampleRate);
+  }
+  // Frame times count the encoder's delay too; a place is never past the end.
+  const auto clamp = [&facts](double at) { return std::min(at, facts.seconds); };
+
+  std::vector<Gap> gaps;
+  std::int64_t expected = start;
+  std::int64_t frames = 0;
+  std::int64_t audioBytes = 0;
+  double lastEnd = 0.0;
+  int rate = -1;
+  for (;;) {
+    off_t number = 0;
+    unsigned char* audio = nullptr;
+    std::size_t bytes = 0;
+    const int rc = mpg123_decode_frame(mh, &number, &audio, &bytes);
+    if (rc == MPG123_NEW_FORMAT)
+      continue;
+    if (rc == MPG123_DONE)
+      break;
+    const double at = static_cast<double>(number) * frameSeconds;
+    if (rc != MPG123_OK) {
+      facts.problem = "кадр не декодируется" + At(clamp(at));
+      expected = size; // what follows is not judged
+      break;
+    }
+    mpg123_frameinfo frame{};
+    mpg123_info(mh, &frame);
+    const std::int64_t pos = mpg123_framepos(mh);
+    if (pos > expected)
+      gaps.push_back({expected, pos, clamp(at)});
+    expected = std::max(expected, pos + frame.framesize);
+    ++frames;
+    audioBytes += frame.framesize;
+    lastEnd = at + frameSeconds;
+    if (rate < 0)
+      rate = frame.bitrate;
+    else if (rate != frame.bitrate)
+      facts.variableBitRate = true;
+  }
+  if (expected < size)
+    gaps.push_back({expected, size, clamp(lastEnd)});
+  for (const Gap& gap : gaps) {
+    if (!facts.problem.empty())
+      break;
+    facts.problem = JudgeGap(file, size, gap, facts.seconds);
+  }
+
+  if (frames > 0 && rate > 0)
+    facts.bitRate = rate;
+  if (facts.variableBitRate && frames > 0) {
+    const double seconds = static_cast<double>(frames) * frameSeconds;
+    facts.bitRate = static_cast<int>(std::lround(static_cast<double>(audioBytes) * 8.0 / seconds / 1000.0));
+  }
+  if (!facts.problem.empty())
+    facts.verdict = Mp3Facts::Verdict::Damaged;
+  return facts;
+}
+
+std::string FormatSeconds(double seconds) {
+  const long long hundredths = std::llround(std::max(0.0, seconds) * 100.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld,%02lld", hundredths / 100, hundredths % 100);
+  return text;
+}
+
+std::string DescribeMp3(const Mp3Facts& facts) {
+  if (facts.verdict == Mp3Facts::Verdict::NotMpeg)
+    return facts.error;
+  if (facts.verdict == Mp3Facts::Verdict::Damaged)
+    return "повреждён: " + facts.problem;
+  static constexpr const char* kLayers[] = {"", "I", "II", "III"};
+  const std::string channels = facts.channels == 1 ? "моно" : "стерео";
+  return facts.version + " Layer " + kLayers[facts.layer] + ", " + std::to_string(facts.sampleRate) +
+         " Гц, " + channels + ", " + std::to_string(facts.bitRate) + " кбит/с (" +
+         (facts.variableBitRate ? "переменный" : "постоянный") + "), " + FormatSeconds(facts.seconds) +
+         " с";
+}
+
+} // namespace kx

@@ -1,0 +1,63 @@
+#pragma once
+
+// What an announcement's MP3 file holds: whether it is MPEG audio at all, its
+// format, its exact length and whether it is damaged.
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace kx {
+
+struct Mp3Facts {
+  enum class Verdict { Ok, Damaged, NotMpeg };
+  Verdict verdict = Verdict::NotMpeg;
+  std::string version; // "MPEG-1", "MPEG-2" or "MPEG-2.5"
+  int layer = 0;
+  long sampleRate = 0;
+  int channels = 0;
+  bool variableBitRate = false;
+  int bitRate = 0; // kbit/s, the average one when the rate varies
+  // Exact length from a scan of every frame.
+  double seconds = 0.0;
+  // What is wrong and where, in the operator's words; empty when Ok.
+  std::string problem;
+  // Why the file is not MPEG audio or could not be read.
+  std::string error;
+};
+
+// Reads the file through the decoder, frame by frame, without holding it in
+// memory. Safe to call from several threads at once.
+Mp3Facts ProbeMp3(const std::string& path);
+
+// "1,50": seconds with two decimals and a decimal comma.
+std::string FormatSeconds(double seconds);
+
+// One line for a person: "MPEG-2 Layer III, 22050 Гц, моно, 64 кбит/с
+// (постоянный), 1,50 с", "повреждён: <problem>" or the error.
+std::string DescribeMp3(const Mp3Facts& facts);
+
+// Facts kept for the run by path, size and modification time, so that lists
+// and scans read a file once; a changed file is read again. Thread-safe.
+class Mp3Cache {
+public:
+  using Probe = std::function<Mp3Facts(const std::string&)>;
+  explicit Mp3Cache(Probe probe = ProbeMp3);
+
+  Mp3Facts Get(const std::string& path);
+
+private:
+  struct Entry {
+    std::int64_t size = -1;
+    std::int64_t modifiedNs = 0;
+    Mp3Facts facts;
+  };
+  Probe probe_;
+  std::mutex mutex_;
+  std::map<std::string, Entry> entries_;
+};
+
+} // namespace kx
