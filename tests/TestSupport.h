@@ -9,7 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <array>
 
 #include <pugixml.hpp>
 
@@ -35,6 +40,13 @@ public:
 
   const std::filesystem::path& path() const { return path_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+  // Writes the bytes to a file of that name in the folder; gives its path.
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    const std::string file = File(name);
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
+  }
 
 private:
   std::filesystem::path path_;
@@ -48,6 +60,42 @@ inline std::string ReadFileBytes(const std::string& path) {
 inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A command line run through the shell: its exit status, standard output
+// and standard error.
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+inline std::string ReadStream(FILE* in) {
+  std::string text;
+  std::array<char, 4096> buffer;
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0)
+    text.append(buffer.data(), n);
+  return text;
+}
+
+inline ToolRun RunCommand(const std::string& command) {
+  const TempDir folder;
+  const std::string errFile = folder.File("stderr.txt");
+  ToolRun run;
+  FILE* pipe = ::popen((command + " 2>'" + errFile + "'").c_str(), "r");
+  if (!pipe)
+    return run;
+  run.Out = ReadStream(pipe);
+  const int status = ::pclose(pipe);
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.Err = ReadFileBytes(errFile);
+  return run;
+}
+
+// A path as one shell word.
+inline std::string ShellQuoted(const std::string& path) {
+  return "'" + path + "'";
 }
 
 // An element as one line of XML, for comparing whole subtrees.

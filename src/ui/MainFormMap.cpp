@@ -5,7 +5,6 @@
 #include "ui/MainForm.h"
 
 #include <QDockWidget>
-#include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -111,11 +110,11 @@ void TMainForm::StartOverview() {
       resizeDocks({mapDock_}, {n[1]}, Qt::Horizontal);
   } else {
     // The route list keeps the larger part of the window it was given.
-    layout()->activate();
     resizeDocks({mapDock_}, {width() * 2 / 5}, Qt::Horizontal);
   }
   appliedMapLayout_ = OverviewLayoutText();
-  overviewStations_.Reset(project_);
+  // The stations are already in step: the route list told of every change
+  // since the window was made, the project's opening included.
   fitOverview_ = true;
   overviewTimer_->start();
 }

@@ -104,24 +104,21 @@ void MapView::CentreOn(int id) {
 }
 
 void MapView::FitRoute() {
-  PlaneBounds bounds;
-  for (std::size_t i = 0; i < content_.Stations.size(); ++i) {
-    if (!highlightedRoute_ || content_.Stations[i].Route == *highlightedRoute_)
-      bounds.Add(index_.Point(static_cast<int>(i)));
-  }
-  // Until the user moves the map, a new size fits again.
-  state_->pendingFit = State::Fit::Route;
-  if (bounds.Empty())
-    return;
-  view_.Fit(bounds.Rect(), kFitMargin, kPointZoom);
-  ViewMoved();
+  FitStations(false);
 }
 
 void MapView::FitAll() {
+  FitStations(true);
+}
+
+void MapView::FitStations(bool all) {
   PlaneBounds bounds;
-  for (std::size_t i = 0; i < content_.Stations.size(); ++i)
-    bounds.Add(index_.Point(static_cast<int>(i)));
-  state_->pendingFit = State::Fit::All;
+  for (std::size_t i = 0; i < content_.Stations.size(); ++i) {
+    if (all || !highlightedRoute_ || content_.Stations[i].Route == *highlightedRoute_)
+      bounds.Add(index_.Point(static_cast<int>(i)));
+  }
+  // Until the user moves the map, a new size fits again.
+  state_->pendingFit = all ? State::Fit::All : State::Fit::Route;
   if (bounds.Empty())
     return;
   view_.Fit(bounds.Rect(), kFitMargin, kPointZoom);
@@ -205,11 +202,8 @@ void MapView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   view_.Resize(width(), height());
   state_->dragBaseValid = false;
-  const State::Fit fit = state_->pendingFit;
-  if (fit == State::Fit::All)
-    FitAll();
-  else if (fit == State::Fit::Route)
-    FitRoute();
+  if (state_->pendingFit != State::Fit::None)
+    FitStations(state_->pendingFit == State::Fit::All);
 }
 
 void MapView::EndDrag() {

@@ -139,6 +139,8 @@ private:
   std::vector<int> NearView() const;
   void ViewMoved();
   void EndDrag();
+  // Fits every station, or the highlighted route's (all without one).
+  void FitStations(bool all);
 };
 
 } // namespace kx

@@ -210,6 +210,7 @@ private:
   std::string appliedMapLayout_;
   std::optional<std::pair<Direction, int>> startAt_;
   bool selectingOnMap_ = false;
+  Direction mapOnTop_ = Direction::Forward; // whose stations the map draws last
 };
 
 } // namespace kx

@@ -113,15 +113,16 @@ void TStationForm::StartAt(Direction dir, int row) {
 
 void TStationForm::RefreshMap() {
   mapPane_->View().SetContent(RouteContent(lists_, stations_.Shown));
+  mapOnTop_ = stations_.Shown;
   ShowOnMap(CurrentRow(), false);
 }
 
 void TStationForm::ShowOnMap(int row, bool centre) {
   MapView& map = mapPane_->View();
-  const std::vector<MapStation>& shown = map.Content().Stations;
-  if (!shown.empty() && shown.back().Direction != static_cast<int>(stations_.Shown)) {
+  if (mapOnTop_ != stations_.Shown) {
     // The direction shown in the list goes on top.
     map.SetContent(RouteContent(lists_, stations_.Shown));
+    mapOnTop_ = stations_.Shown;
   }
   const std::optional<int> id = MapStationId(map.Content(), 0, stations_.Shown, row);
   map.SetCurrent(id);

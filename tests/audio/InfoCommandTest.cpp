@@ -1,8 +1,5 @@
 // The kxroute tool's info command, run as a process.
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,29 +9,13 @@
 namespace kx {
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-};
+using test::ToolRun;
 
 ToolRun RunInfo(const std::string& arguments) {
-  const std::string command = std::string(KX_ROUTE_TOOL) + " info " + arguments + " 2>/dev/null";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer;
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.Out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test::RunCommand(std::string(KX_ROUTE_TOOL) + " info " + arguments);
 }
 
-std::string Quoted(const std::string& path) {
-  return "'" + path + "'";
-}
+std::string Quoted(const std::string& path) { return test::ShellQuoted(path); }
 
 TEST(InfoCommand, OneLinePerFileAndFailsOnlyForForeignFiles) {
   const std::string cbr = test::AudioFile("cbr-mono.mp3");

@@ -58,8 +58,8 @@ TEST(ProbeMp3, JudgesEachFixture) {
 // Files made here from a sound one: tags around it are fine, anything else
 // after its last frame is damage, and nothing before a frame header is MPEG.
 TEST(ProbeMp3, TagsJunkAndForeignFiles) {
-  const test::AudioFolder folder;
-  const std::string sound = test::ReadBytes(test::AudioFile("cbr-mono.mp3"));
+  const test::TempDir folder;
+  const std::string sound = test::ReadFileBytes(test::AudioFile("cbr-mono.mp3"));
   // An ID3v2 tag of 20 bytes of frames, with a footer flag off.
   const std::string id3v2 = std::string("ID3\x04\x00\x00\x00\x00\x00\x14", 10) + std::string(20, 'x');
   const std::string id3v1 = "TAG" + std::string(125, ' ');
@@ -92,8 +92,8 @@ TEST(ProbeMp3, TagsJunkAndForeignFiles) {
       EXPECT_NEAR(facts.seconds, 1.5, 0.03);
     }
   }
-  EXPECT_EQ(ProbeMp3(folder.Path("missing.mp3")).error, "не удалось открыть файл");
-  EXPECT_EQ(ProbeMp3(folder.Path("")).verdict, Verdict::NotMpeg); // the folder itself
+  EXPECT_EQ(ProbeMp3(folder.File("missing.mp3")).error, "не удалось открыть файл");
+  EXPECT_EQ(ProbeMp3(folder.File("")).verdict, Verdict::NotMpeg); // the folder itself
 }
 
 TEST(DescribeMp3, OneLinePerVerdict) {
@@ -113,8 +113,8 @@ TEST(DescribeMp3, OneLinePerVerdict) {
 }
 
 TEST(Mp3Cache, ReadsAFileOnceUntilItChanges) {
-  const test::AudioFolder folder;
-  const std::string path = folder.Write("a.mp3", test::ReadBytes(test::AudioFile("cbr-mono.mp3")));
+  const test::TempDir folder;
+  const std::string path = folder.Write("a.mp3", test::ReadFileBytes(test::AudioFile("cbr-mono.mp3")));
   std::atomic<int> probes = 0;
   Mp3Cache cache([&probes](const std::string& file) {
     ++probes;
@@ -136,7 +136,7 @@ TEST(Mp3Cache, ReadsAFileOnceUntilItChanges) {
   EXPECT_EQ(probes, 3);
 
   // Many threads on a few files: each file read once more at most, same answers.
-  const std::string other = folder.Write("b.mp3", test::ReadBytes(test::AudioFile("vbr-stereo.mp3")));
+  const std::string other = folder.Write("b.mp3", test::ReadFileBytes(test::AudioFile("vbr-stereo.mp3")));
   EXPECT_EQ(cache.Get(other).verdict, Verdict::Ok);
   const int before = probes;
   std::vector<std::thread> threads;

@@ -1,49 +1,22 @@
 // The kxroute tool's points command, run as a process.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ImportTestSupport.h"
+#include "TestSupport.h"
 #include "import/PointFiles.h"
 
 namespace kx {
 namespace {
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
+using test::ToolRun;
 
 ToolRun RunPoints(const std::string& arguments) {
-  test::TempFolder folder;
-  const std::string errFile = folder.Path("stderr.txt");
-  const std::string command = std::string(KX_ROUTE_TOOL) + " points " + arguments + " 2>" + errFile;
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer;
-  std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.Out.append(buffer.data(), n);
-  const int status = ::pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (FILE* err = std::fopen(errFile.c_str(), "rb")) {
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), err)) > 0)
-      run.Err.append(buffer.data(), n);
-    std::fclose(err);
-  }
-  return run;
+  return test::RunCommand(std::string(KX_ROUTE_TOOL) + " points " + arguments);
 }
 
-std::string Quoted(const std::string& path) {
-  return "'" + path + "'";
-}
+std::string Quoted(const std::string& path) { return test::ShellQuoted(path); }
 
 TEST(PointsCommand, PrintsOneTabSeparatedLinePerRow) {
   const ToolRun chp = RunPoints(Quoted(test::DataFile("sample.chp")));
