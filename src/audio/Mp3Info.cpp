@@ -3,17 +3,20 @@
 // The decoder alone does not tell a sound file from a damaged one: it skips
 // junk between frames by searching for the next frame header, quietly drops a
 // last frame that was cut short and ignores anything after the last frame.
-// So the file is read frame by frame through the decoder (mpg123_decode_frame)
-// with resynchronisation allowed, and the byte span of every frame it decoded
-// (mpg123_framepos, frame size) is compared with where the previous one ended.
-// Every span the decoder did not decode — before the first frame, between two
-// frames, after the last one — is walked header by header here: whole valid
-// frames there are fine (the decoder consumes an encoder's information frame
-// and frames that hold only encoder delay without returning them), so is an
-// ID3v1 tag at the very end; a frame running past the end of the file is a cut
-// last frame; anything else is junk. The length comes from the decoder's scan
-// of every frame (mpg123_scan, mpg123_length), which also honours the encoder
-// delay and padding the information frame states.
+// Nor does decoding tell more than reading: it conceals a damaged frame body
+// (hundreds of frames with garbled bodies decode without a single error) and
+// costs six times as much. So the file is read frame by frame through the
+// decoder's parser (mpg123_framebyframe_next) with resynchronisation allowed,
+// and the byte span of every frame it read (mpg123_framepos, frame size) is
+// compared with where the previous one ended. Every span the parser skipped —
+// before the first frame, between two frames, after the last one — is walked
+// header by header here: whole valid frames there are fine (the decoder
+// consumes an encoder's information frame and frames that hold only encoder
+// delay without returning them), so is an ID3v1 tag at the very end; a frame
+// running past the end of the file is a cut last frame; anything else is
+// junk. Once every frame has been read the decoder knows the exact length
+// (mpg123_length), honouring the encoder delay and padding the information
+// frame states.
 #include "audio/Mp3Info.h"
 
 #include <fcntl.h>
@@ -194,12 +197,6 @@ Mp3Facts ProbeMp3(const std::string& path) {
   mpg123_param(mh, MPG123_RESYNC_LIMIT, -1, 0);
   if (mpg123_open_fd(mh, file.get()) != MPG123_OK)
     return NotMpeg("не удалось открыть файл");
-  // The scan returns to the start of the file when done.
-  if (mpg123_scan(mh) == MPG123_OK) {
-    const off_t samples = mpg123_length(mh);
-    if (samples > 0)
-      facts.seconds = static_cast<double>(samples) / static_cast<double>(facts.sampleRate);
-  }
   // Frame times count the encoder's delay too; a place is never past the end.
   const auto clamp = [&facts](double at) { return std::min(at, facts.seconds); };
 
@@ -210,25 +207,22 @@ Mp3Facts ProbeMp3(const std::string& path) {
   double lastEnd = 0.0;
   int rate = -1;
   for (;;) {
-    off_t number = 0;
-    unsigned char* audio = nullptr;
-    std::size_t bytes = 0;
-    const int rc = mpg123_decode_frame(mh, &number, &audio, &bytes);
-    if (rc == MPG123_NEW_FORMAT)
-      continue;
-    if (rc == MPG123_DONE)
+    const int rc = mpg123_framebyframe_next(mh);
+    if (rc == MPG123_NEW_FORMAT || rc == MPG123_OK) {
+      // the frame just read is counted below
+    } else if (rc == MPG123_DONE) {
       break;
-    const double at = static_cast<double>(number) * frameSeconds;
-    if (rc != MPG123_OK) {
-      facts.problem = "кадр не декодируется" + At(clamp(at));
+    } else {
+      facts.problem = "кадр не читается" + At(lastEnd);
       expected = size; // what follows is not judged
       break;
     }
+    const double at = static_cast<double>(mpg123_tellframe(mh)) * frameSeconds;
     mpg123_frameinfo frame{};
     mpg123_info(mh, &frame);
     const std::int64_t pos = mpg123_framepos(mh);
     if (pos > expected)
-      gaps.push_back({expected, pos, clamp(at)});
+      gaps.push_back({expected, pos, at});
     expected = std::max(expected, pos + frame.framesize);
     ++frames;
     audioBytes += frame.framesize;
@@ -238,8 +232,17 @@ Mp3Facts ProbeMp3(const std::string& path) {
     else if (rate != frame.bitrate)
       facts.variableBitRate = true;
   }
+  // A sound file's length is known once its last frame has been read; a
+  // damaged one's only after a separate scan, which counts what decodes.
+  if (!gaps.empty() || expected < size || !facts.problem.empty())
+    mpg123_scan(mh);
+  const off_t samples = mpg123_length(mh);
+  if (samples > 0)
+    facts.seconds = static_cast<double>(samples) / static_cast<double>(facts.sampleRate);
   if (expected < size)
-    gaps.push_back({expected, size, clamp(lastEnd)});
+    gaps.push_back({expected, size, lastEnd});
+  for (Gap& gap : gaps)
+    gap.at = clamp(gap.at);
   for (const Gap& gap : gaps) {
     if (!facts.problem.empty())
       break;
