@@ -1,5 +1,11 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
 #include "audio/Mp3Info.h"
 
 namespace kx {
@@ -25,6 +31,47 @@ Mp3Facts Mp3Cache::Get(const std::string& path) {
   const std::lock_guard lock(mutex_);
   entries_[path] = Entry{size, modified, facts};
   return facts;
+}
+
+Mp3Cache& SharedMp3Cache() {
+  static Mp3Cache cache;
+  return cache;
+}
+
+std::vector<Mp3Facts> ProbeMp3Files(const std::vector<std::string>& paths, Mp3Cache& cache) {
+  std::vector<std::string> unique;
+  std::unordered_map<std::string, std::size_t> slot;
+  std::vector<std::size_t> of(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const auto [it, added] = slot.try_emplace(paths[i], unique.size());
+    if (added)
+      unique.push_back(paths[i]);
+    of[i] = it->second;
+  }
+  std::vector<Mp3Facts> facts(unique.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < unique.size();)
+      facts[i] = cache.Get(unique[i]);
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), unique.size());
+  std::vector<std::thread> pool;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break; // fewer threads do the same work
+    }
+  }
+  work();
+  for (std::thread& thread : pool)
+    thread.join();
+  std::vector<Mp3Facts> out;
+  out.reserve(paths.size());
+  for (std::size_t i : of)
+    out.push_back(facts[i]);
+  return out;
 }
 
 } // namespace kx

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -59,5 +60,13 @@ private:
   std::mutex mutex_;
   std::map<std::string, Entry> entries_;
 };
+
+// The cache every window and scan of this run shares.
+Mp3Cache& SharedMp3Cache();
+
+// The facts of every path, in order, read through the cache on all cores
+// (a path named twice is read once).
+std::vector<Mp3Facts> ProbeMp3Files(const std::vector<std::string>& paths,
+                                    Mp3Cache& cache = SharedMp3Cache());
 
 } // namespace kx

@@ -134,6 +134,10 @@ std::unique_ptr<ExportDestination> ExportFileSystem::OpenDestination(const std::
   return std::make_unique<PathDestination>(*this, folder);
 }
 
+std::vector<Mp3Facts> ExportFileSystem::JudgeMp3Files(const std::vector<std::string>& paths) {
+  return ProbeMp3Files(paths);
+}
+
 std::optional<std::vector<FolderEntry>> ExportFileSystem::ListFolder(const std::string&) {
   return std::vector<FolderEntry>{};
 }

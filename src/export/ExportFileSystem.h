@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mp3Info.h"
+
 namespace kx {
 
 // An open file being written.
@@ -86,6 +88,9 @@ public:
   virtual bool IsRegularFile(const std::string& path) = 0;
   // Puts everything written below `folder` on the device.
   virtual bool SyncFileSystem(const std::string& folder) = 0;
+  // What each announcement file holds as sound, in order; by default read
+  // from the disk on all cores through the run's cache.
+  virtual std::vector<Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths);
 
   // Used by the default destination only. A file system that cannot list
   // its folders shows them empty, so an export removes nothing from it.

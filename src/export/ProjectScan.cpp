@@ -21,6 +21,7 @@ public:
   Scanner(ExportFileSystem& files, ScanResult& result) : files_(files), result_(result) {}
 
   void Route(pugi::xml_node route, std::size_t position) {
+    route_ = ChildText(route, tag::NumRoute);
     RouteLimits limits(route, position);
     std::vector<std::string> problems;
     limits.CheckRoute(problems);
@@ -34,13 +35,34 @@ public:
         ++result_.StationCount;
         limits.CheckStation(station, problems);
         Block(problems);
+        place_ = "остановка «" + std::string(ChildText(station, tag::Name)) + "»";
         FileList(FindChild(station, tag::Files));
       }
     }
     pugi::xml_node shared = FindChild(FindChild(route, tag::SharedFiles), tag::Files);
     limits.CheckShared(shared, problems);
     Block(problems);
+    place_ = "общие объявления";
     FileList(shared);
+  }
+
+  // The sound of every file that could be read, after the lines above.
+  void JudgeSound() {
+    std::vector<std::string> paths;
+    paths.reserve(readable_.size());
+    for (const Use& use : readable_)
+      paths.push_back(use.path);
+    const std::vector<Mp3Facts> facts = files_.JudgeMp3Files(paths);
+    for (std::size_t i = 0; i < readable_.size() && i < facts.size(); ++i) {
+      const Use& use = readable_[i];
+      const std::string where = " (маршрут " + use.route + ", " + use.place + ")";
+      if (facts[i].verdict == Mp3Facts::Verdict::NotMpeg) {
+        result_.Errors.push_back(kFileNotMp3 + use.path + where);
+        result_.ExportAllowed = false;
+      } else if (facts[i].verdict == Mp3Facts::Verdict::Damaged) {
+        result_.Errors.push_back(kFileDamaged + use.path + ": " + facts[i].problem + where);
+      }
+    }
   }
 
   void Block(std::vector<std::string>& lines) {
@@ -69,6 +91,7 @@ private:
         result_.Errors.push_back(kFileNoAccess + std::string(name));
       } else {
         result_.TotalSize += *probe.size;
+        readable_.push_back({std::string(name), route_, place_});
       }
       if (DelayOutsideField(file))
         result_.Errors.push_back(kDelayTooLong + std::string(name));
@@ -85,8 +108,17 @@ private:
     return it->second;
   }
 
+  struct Use {
+    std::string path;
+    std::string route;
+    std::string place;
+  };
+
   ExportFileSystem& files_;
   ScanResult& result_;
+  std::string route_;
+  std::string place_;
+  std::vector<Use> readable_;
   std::unordered_map<std::string, Probe> probes_;
 };
 
@@ -104,6 +136,7 @@ ScanResult ScanProject(const pugi::xml_document& document, ExportFileSystem& fil
   std::size_t position = 0;
   for (pugi::xml_node route : Elements(root))
     scanner.Route(route, position++);
+  scanner.JudgeSound();
   return result;
 }
 

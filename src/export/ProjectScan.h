@@ -15,19 +15,25 @@ namespace kx {
 
 inline constexpr const char* kFileNotFound = "Не найден файл: ";
 inline constexpr const char* kFileNoAccess = "Нет доступа к файлу: ";
+inline constexpr const char* kFileNotMp3 = "Файл не является файлом MP3: ";
+inline constexpr const char* kFileDamaged = "Файл MP3 повреждён: ";
 
 struct ScanResult {
   std::int64_t RouteCount = 0;
   std::int64_t StationCount = 0; // both directions of every route
   std::int64_t FileCount = 0;    // every announcement entry, shared ones included
   std::uint64_t TotalSize = 0;   // bytes of the announcement files that could be opened
-  std::vector<std::string> Errors; // in document order
-  bool ExportAllowed = true;       // false when a file is missing or the format cannot hold the project
+  // In document order; then one line per announcement whose file is not MPEG
+  // audio or is damaged, naming the route and the station.
+  std::vector<std::string> Errors;
+  // False when a file is missing or not MPEG audio, or the format cannot hold the project.
+  bool ExportAllowed = true;
 };
 
 // Counts the project, checks every announcement's file and sums the sizes.
 // Within each route: forward stations' files, reverse stations' files, then
-// the shared files. Reads the document only.
+// the shared files. Reads the document only; the files that can be read are
+// judged as sound on all cores.
 ScanResult ScanProject(const pugi::xml_document& document,
                        ExportFileSystem& files = SystemFileSystem());
 

@@ -24,6 +24,8 @@ public:
   std::map<std::string, std::string> Sources;
   // Announcement files that exist but cannot be opened.
   std::set<std::string> Unreadable;
+  // How a file is judged as sound; a file not named here is sound.
+  std::map<std::string, Mp3Facts> Sound;
   // Written files and created folders.
   std::map<std::string, std::string> Files;
   std::set<std::string> Folders{"/dest"};
@@ -72,6 +74,20 @@ public:
 
   bool IsRegularFile(const std::string& path) override {
     return Sources.count(path) || Unreadable.count(path) || Files.count(path);
+  }
+
+  // Memory holds no sound: every file is judged as the test says, sound by default.
+  std::vector<Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths) override {
+    std::vector<Mp3Facts> facts(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const auto judged = Sound.find(paths[i]);
+      if (judged != Sound.end()) {
+        facts[i] = judged->second;
+      } else {
+        facts[i].verdict = Mp3Facts::Verdict::Ok;
+      }
+    }
+    return facts;
   }
 
   std::optional<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
