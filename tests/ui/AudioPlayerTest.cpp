@@ -244,5 +244,26 @@ TEST(AudioPlayer, WithoutASoundDeviceSaysSoAndPlaysNothing) {
   EXPECT_TRUE(events.isEmpty());
 }
 
+// Only where there is a sound card (or a sound server's null output): the
+// real output takes the program in real time and reports its end.
+TEST(AudioPlayer, WithASoundDevicePlaysInRealTime) {
+  if (QMediaDevices::audioOutputs().isEmpty())
+    GTEST_SKIP() << "no sound output here";
+  AudioPlayer player;
+  ASSERT_TRUE(player.Available());
+  QElapsedTimer clock;
+  clock.start();
+  player.Play({{Fixture("cbr-mono.mp3"), 0.0}, {Fixture("vbr-stereo.mp3"), 0.5}});
+  ASSERT_TRUE(player.Playing());
+  // A sound server may add a second or more of its own latency.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !player.Playing(); }, 2 * kWaitMs));
+  EXPECT_GT(clock.elapsed(), 1400);
+  player.Play({{Fixture("cbr-mono.mp3"), 0.0}});
+  QTest::qWait(200);
+  clock.restart();
+  player.Stop();
+  EXPECT_LT(clock.elapsed(), 100);
+}
+
 } // namespace
 } // namespace kx
