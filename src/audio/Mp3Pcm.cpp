@@ -1,0 +1,108 @@
+// The decoder is told to put out exactly one format, so it converts on its
+// own: channels by copying or averaging, the rate by its 2:1 / 4:1 synthesis
+// or, for any other ratio, its N-to-M resampler.
+#include "audio/Mp3Pcm.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <mpg123.h>
+#include <mutex>
+
+namespace kx {
+
+namespace {
+
+void InitDecoderLibrary() {
+  static std::once_flag once;
+  std::call_once(once, [] { mpg123_init(); });
+}
+
+} // namespace
+
+Mp3Pcm::~Mp3Pcm() {
+  Close();
+}
+
+void Mp3Pcm::Close() {
+  if (handle_) {
+    mpg123_close(handle_);
+    mpg123_delete(handle_);
+    handle_ = nullptr;
+  }
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  ended_ = true;
+}
+
+bool Mp3Pcm::Open(const std::string& path, long rate, int channels) {
+  Close();
+  error_.clear();
+  if (rate <= 0 || (channels != 1 && channels != 2)) {
+    error_ = "неподдерживаемый формат вывода";
+    return false;
+  }
+  InitDecoderLibrary();
+  int rc = MPG123_OK;
+  handle_ = mpg123_new(nullptr, &rc);
+  if (!handle_) {
+    error_ = "декодер MP3 недоступен";
+    return false;
+  }
+  mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  // Junk between frames is skipped however long it is, as when the file is judged.
+  mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0);
+  mpg123_format_none(handle_);
+  if (mpg123_format(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO,
+                    MPG123_ENC_SIGNED_16) != MPG123_OK) {
+    error_ = "неподдерживаемый формат вывода";
+    Close();
+    return false;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = "не удалось открыть файл";
+    Close();
+    return false;
+  }
+  // The first frame is found here, so a file with none fails now, not later.
+  long gotRate = 0;
+  int gotChannels = 0;
+  int encoding = 0;
+  if (mpg123_open_fd(handle_, fd_) != MPG123_OK ||
+      mpg123_getformat(handle_, &gotRate, &gotChannels, &encoding) != MPG123_OK ||
+      gotRate != rate || gotChannels != channels || encoding != MPG123_ENC_SIGNED_16) {
+    error_ = "не является файлом MP3";
+    Close();
+    return false;
+  }
+  channels_ = channels;
+  ended_ = false;
+  return true;
+}
+
+std::size_t Mp3Pcm::Read(std::int16_t* out, std::size_t frames) {
+  if (ended_)
+    return 0;
+  const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(channels_);
+  auto* bytes = reinterpret_cast<unsigned char*>(out);
+  std::size_t filled = 0; // bytes
+  const std::size_t wanted = frames * frameBytes;
+  int idle = 0; // reads that gave nothing and no end either
+  while (!ended_ && filled < wanted) {
+    std::size_t done = 0;
+    const int rc = mpg123_read(handle_, bytes + filled, wanted - filled, &done);
+    filled += done;
+    idle = done > 0 ? 0 : idle + 1;
+    if ((rc == MPG123_OK || rc == MPG123_NEW_FORMAT) && idle < 16)
+      continue;
+    // The end, or a frame that does not decode: the sound ends there.
+    ended_ = true;
+  }
+  // A whole number of frames; a stray byte at an error is dropped.
+  return filled / frameBytes;
+}
+
+} // namespace kx
