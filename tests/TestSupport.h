@@ -64,6 +64,32 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 // A command line run through the shell: its exit status, standard output
 // and standard error.
+// Exactly `size` bytes of sound a decoder reads without complaint: silent
+// MPEG-1 Layer III frames (128 kbit/s, 44100 Hz, 417 bytes each) after an
+// ID3v2 tag whose padding makes up the rest. At least 427 bytes.
+inline std::string Mp3Bytes(std::size_t size) {
+  constexpr std::size_t kFrame = 417;
+  const std::size_t frames = size >= 10 + kFrame ? (size - 10) / kFrame : 1;
+  const std::size_t padding = size >= 10 + kFrame ? size - 10 - frames * kFrame : 0;
+  std::string out = "ID3";
+  out += {'\x03', '\0', '\0'};
+  for (int shift : {21, 14, 7, 0})
+    out += static_cast<char>((padding >> shift) & 0x7F);
+  out += std::string(padding, '\0');
+  std::string frame(kFrame, '\0');
+  frame[0] = '\xFF';
+  frame[1] = '\xFB';
+  frame[2] = '\x90';
+  for (std::size_t i = 0; i < frames; ++i)
+    out += frame;
+  return out;
+}
+
+// Writes Mp3Bytes(size) to the path.
+inline void WriteMp3(const std::string& path, std::size_t size = 6000) {
+  WriteFileBytes(path, Mp3Bytes(size));
+}
+
 struct ToolRun {
   int Status = -1;
   std::string Out;

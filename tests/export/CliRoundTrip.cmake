@@ -2,8 +2,8 @@
 # every file the export wrote, and the tool's exit codes must hold.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/sounds ${WORK}/dest)
-file(WRITE ${WORK}/sounds/a.mp3 "first sound")
-file(WRITE ${WORK}/sounds/b.mp3 "second sound, a little longer")
+file(COPY_FILE ${AUDIO}/cbr-mono.mp3 ${WORK}/sounds/a.mp3)
+file(COPY_FILE ${AUDIO}/id3v2-tagged.mp3 ${WORK}/sounds/b.mp3)
 file(WRITE ${WORK}/project.kxrtp "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 <Project Version=\"KXRouteProjectFile 1.0\">
   <Route><Name>Центр</Name><Type>2</Type><NumRoute>7</NumRoute><RouteControl>1</RouteControl>
@@ -79,4 +79,16 @@ if(NOT err MATCHES "Не удалось создать файл в катало�
 endif()
 file(WRITE ${WORK}/dest/rt001r.kxrt "\x05")
 run(1 ${KXROUTE} dump ${WORK}/dest)
+# A file that is not sound blocks the export as a missing one does; a
+# damaged one is only listed.
+file(COPY_FILE ${AUDIO}/cut-mid-frame.mp3 ${WORK}/sounds/b.mp3)
+run(0 ${KXROUTE} scan ${WORK}/project.kxrtp)
+if(NOT out MATCHES "Файл MP3 повреждён: ${WORK}/sounds/b.mp3: последний кадр обрезан на 0,76 с \\(маршрут 7, общие объявления\\)")
+  message(FATAL_ERROR "no damage line: ${out}${err}")
+endif()
+file(COPY_FILE ${AUDIO}/kml-renamed.mp3 ${WORK}/sounds/a.mp3)
+run(1 ${KXROUTE} export ${WORK}/project.kxrtp ${WORK}/dest)
+if(NOT err MATCHES "Файл не является файлом MP3: ${WORK}/sounds/a.mp3 \\(маршрут 7, остановка «Вокзал»\\)")
+  message(FATAL_ERROR "no not-sound line: ${err}")
+endif()
 file(REMOVE_RECURSE ${WORK})

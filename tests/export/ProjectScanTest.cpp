@@ -68,10 +68,62 @@ TEST(export_Scan, EmptyProjectAndEmptyFileName) {
   EXPECT_EQ(scan.Errors, std::vector<std::string>{"Не найден файл: "});
 }
 
+// Sound comes last: one line per use of a file that is not MPEG audio or is
+// damaged, naming route and station; only a file that is not sound blocks.
+TEST(export_Scan, ListsEachUseOfAFileThatIsNotSoundAfterTheOtherLines) {
+  Mp3Facts damaged;
+  damaged.verdict = Mp3Facts::Verdict::Damaged;
+  damaged.problem = "последний кадр обрезан на 0,76 с";
+  Mp3Facts foreign;
+  foreign.verdict = Mp3Facts::Verdict::NotMpeg;
+  struct Case {
+    const char* what;
+    std::map<std::string, Mp3Facts> sound;
+    std::vector<std::string> errors;
+    bool allowed;
+  };
+  const std::string gone = "Не найден файл: /s/gone.mp3";
+  const Case cases[] = {
+      {"all sound", {}, {gone}, false},
+      {"damaged",
+       {{"/s/a.mp3", damaged}},
+       {gone,
+        "Файл MP3 повреждён: /s/a.mp3: последний кадр обрезан на 0,76 с (маршрут 7, остановка «Вокзал»)",
+        "Файл MP3 повреждён: /s/a.mp3: последний кадр обрезан на 0,76 с (маршрут 7, общие объявления)"},
+       false},
+      {"not sound",
+       {{"/s/b.mp3", foreign}},
+       {gone, "Файл не является файлом MP3: /s/b.mp3 (маршрут 7, остановка «Рынок»)"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.Sources = {{"/s/a.mp3", "a"}, {"/s/b.mp3", "b"}};
+    files.Sound = c.sound;
+    pugi::xml_document document = test::ProjectFromXml(xml::Project({xml::Route(
+        "Центр", "7", {xml::Station("Вокзал", {xml::File("/s/a.mp3"), xml::File("/s/gone.mp3")})},
+        {xml::Station("Рынок", {xml::File("/s/b.mp3")})}, {xml::File("/s/a.mp3")})}));
+    const ScanResult scan = ScanProject(document, files);
+    EXPECT_EQ(scan.Errors, c.errors);
+    EXPECT_EQ(scan.ExportAllowed, c.allowed);
+  }
+  // Without the missing file, damage alone lets the export go; a foreign file does not.
+  for (const Case& c : {cases[1], cases[2]}) {
+    MemoryFileSystem files;
+    files.Sources = {{"/s/a.mp3", "a"}, {"/s/b.mp3", "b"}};
+    files.Sound = c.sound;
+    pugi::xml_document document = test::ProjectFromXml(xml::Project({xml::Route(
+        "Центр", "7", {xml::Station("Вокзал", {xml::File("/s/a.mp3")})},
+        {xml::Station("Рынок", {xml::File("/s/b.mp3")})}, {})}));
+    EXPECT_EQ(ScanProject(document, files).ExportAllowed, c.sound.count("/s/a.mp3") == 1) << c.what;
+  }
+}
+
 TEST(export_Scan, OnlyRegularFilesCountAsAnnouncements) {
   test::TempDir folder;
   const std::string real = (folder.path() / "real.mp3").string();
-  test::WriteFileBytes(real, std::string(3000, 'x'));
+  test::WriteMp3(real, 3000);
   std::filesystem::create_symlink(real, folder.path() / "link.mp3");
   std::filesystem::create_directory(folder.path() / "folder.mp3");
   const std::string fifo = (folder.path() / "pipe.mp3").string();

@@ -42,7 +42,7 @@ protected:
 
   void SetUp() override {
     mp3 = dir.File("a.mp3");
-    WriteFileBytes(mp3, "ID3");
+    test::WriteMp3(mp3);
   }
 
   // Station A's announcement i is timed `delayStart` and names shared position i.

@@ -164,7 +164,7 @@ TEST_F(DialogKeysTest, DelayFieldTypesDigitsAndLetsEditingKeysDoTheirWork) {
        After::Accepted},
   };
   const std::string mp3 = dir.File("a.mp3");
-  test::WriteFileBytes(mp3, "ID3");
+  test::WriteMp3(mp3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShowForNewAnnouncement();

@@ -70,9 +70,9 @@ TEST(EndToEnd, FromANewProjectToAWrittenDisk) {
   const std::string program = dir.File("program") + "/";
   std::filesystem::create_directories(program);
   const std::string doors = dir.File("doors.mp3"), next = dir.File("next.mp3"), stop = dir.File("stop.mp3");
-  WriteFileBytes(doors, std::string(4000, 'd'));
-  WriteFileBytes(next, std::string(5000, 'n'));
-  WriteFileBytes(stop, std::string(6000, 's'));
+  test::WriteMp3(doors, 4000);
+  test::WriteMp3(next, 5000);
+  test::WriteMp3(stop, 6000);
   const std::string kml = dir.File("points.kml");
   WriteFileBytes(kml, "<?xml version=\"1.0\"?><kml><Document><Folder><Placemark><name>Рынок</name>"
                       "<Point><coordinates>37.61729,55.75582,0</coordinates></Point></Placemark>"

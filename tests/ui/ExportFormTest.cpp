@@ -161,7 +161,7 @@ protected:
   }
   std::string Mp3(const char* name, std::size_t size = 3000) {
     const std::string path = dir.File(name);
-    WriteFileBytes(path, std::string(size, 'x'));
+    test::WriteMp3(path, size);
     return path;
   }
 
