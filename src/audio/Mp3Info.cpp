@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -160,6 +161,8 @@ Mp3Facts NotMpeg(const std::string& error) {
 Mp3Facts ProbeMp3(const std::string& path) {
   const Fd file(path);
   struct stat info {};
+  if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
+    return NotMpeg("файл не найден");
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
     return NotMpeg("не удалось открыть файл");
   if (!S_ISREG(info.st_mode))

@@ -1,6 +1,8 @@
 #include "ui/AnnouncementsPane.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -26,6 +28,9 @@ AnnouncementsPane::AnnouncementsPane(RouteLists& lists, AnnouncementEditing& edi
   toolBar_->addSeparator();
   tbFileMoveUp = AddToolButton(toolBar_, "tbFileMoveUp", QString(), QString(), 9);
   tbFileMoveDown = AddToolButton(toolBar_, "tbFileMoveDown", QString(), QString(), 10);
+  toolBar_->addSeparator();
+  tbPlayFile = AddToolButton(toolBar_, "tbPlayFile", QString(), QString(), -1);
+  connect(tbPlayFile, &QToolButton::clicked, this, &AnnouncementsPane::PlayToggled);
   // The bar shows no tooltips; its hints stay for assistive tools.
   tbAddFile->setAccessibleName(QStringLiteral("Добавить файл"));
   tbDeleteFile->setAccessibleName(QStringLiteral("Удалить файл"));
@@ -48,10 +53,12 @@ AnnouncementsPane::AnnouncementsPane(RouteLists& lists, AnnouncementEditing& edi
   view_->header()->setStretchLastSection(false);
   view_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
   view_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-  const int widths[3] = {30, 230, 70};
-  for (int i = 0; i < 3; ++i)
+  const int widths[4] = {30, 230, 70, 60};
+  for (int i = 0; i < 4; ++i)
     view_->setColumnWidth(i, widths[i]);
+  view_->installEventFilter(this);
   layout->addWidget(view_);
+  SetPlaying(false);
 
   connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &AnnouncementsPane::UpdateButtons);
@@ -94,12 +101,40 @@ void AnnouncementsPane::UpdateButtons() {
   tbDeleteFile->setEnabled(buttons.Delete);
   tbFileMoveUp->setEnabled(buttons.Up);
   tbFileMoveDown->setEnabled(buttons.Down);
+  tbPlayFile->setEnabled(playAvailable_ && (playing_ || SelectedRow() >= 0));
 }
 
 void AnnouncementsPane::DisableRowButtons() {
   tbDeleteFile->setEnabled(false);
   tbFileMoveUp->setEnabled(false);
   tbFileMoveDown->setEnabled(false);
+}
+
+void AnnouncementsPane::SetPlayAvailable(bool available, const QString& why) {
+  playAvailable_ = available;
+  playUnavailable_ = why;
+  SetPlaying(playing_);
+}
+
+void AnnouncementsPane::SetPlaying(bool playing) {
+  playing_ = playing;
+  const QString hint = playing ? QStringLiteral("Остановить") : QStringLiteral("Прослушать");
+  tbPlayFile->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+  tbPlayFile->setAccessibleName(hint);
+  tbPlayFile->setToolTip(playAvailable_ ? hint + QStringLiteral(" (Пробел)") : playUnavailable_);
+  UpdateButtons();
+}
+
+bool AnnouncementsPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+      if (tbPlayFile->isEnabled())
+        emit PlayToggled();
+      return true; // the list's own use of Space (selecting) is no use in one-row selection
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kx

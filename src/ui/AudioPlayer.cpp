@@ -319,4 +319,30 @@ void AudioPlayer::Ended(std::uint64_t session) {
   emit Stopped();
 }
 
+namespace {
+
+struct WindowOutput {
+  PcmSinkFactory factory;
+  int rate = 0;
+  int channels = 0;
+};
+
+WindowOutput& WindowPlayerOutput() {
+  static WindowOutput output;
+  return output;
+}
+
+} // namespace
+
+AudioPlayer* NewAudioPlayer(QObject* parent) {
+  const WindowOutput& output = WindowPlayerOutput();
+  if (output.factory)
+    return new AudioPlayer(output.factory, output.rate, output.channels, parent);
+  return new AudioPlayer(parent);
+}
+
+void SetWindowPlayerOutput(PcmSinkFactory factory, int rate, int channels) {
+  WindowPlayerOutput() = {std::move(factory), rate, channels};
+}
+
 } // namespace kx

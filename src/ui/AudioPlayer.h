@@ -87,4 +87,10 @@ private:
   friend class PlayerWorker;
 };
 
+// The players of the windows. They play through the system's sound output,
+// or through the one a test set here (there is no sound card in a test run);
+// an empty factory restores the system's.
+AudioPlayer* NewAudioPlayer(QObject* parent);
+void SetWindowPlayerOutput(PcmSinkFactory factory, int rate, int channels);
+
 } // namespace kx

@@ -11,9 +11,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/WindowLayout.h"
+#include "audio/Mp3Info.h"
+#include "project/ErrorReporter.h"
+#include "ui/AudioPlayer.h"
 #include "ui/DialogButtons.h"
 #include "ui/KeyJudge.h"
 #include "ui/QtText.h"
@@ -77,7 +81,15 @@ void TFileEditForm::BuildWindow() {
   btnFileName->setObjectName(QStringLiteral("btnFileName"));
   btnFileName->setFixedWidth(32);
   fileRow->addWidget(btnFileName);
+  btnPlayFile_ = new QPushButton(this);
+  btnPlayFile_->setObjectName(QStringLiteral("btnPlayFile"));
+  btnPlayFile_->setFixedWidth(32);
+  fileRow->addWidget(btnPlayFile_);
   layout->addLayout(fileRow);
+  player_ = NewAudioPlayer(this);
+  connect(btnPlayFile_, &QPushButton::clicked, this, &TFileEditForm::btnPlayFileClick);
+  connect(player_, &AudioPlayer::Started, this, &TFileEditForm::ShowPlaying);
+  connect(player_, &AudioPlayer::Stopped, this, &TFileEditForm::ShowPlaying);
 
   gbSharedFileType_ = new QGroupBox(QStringLiteral("Тип общего файла"), this);
   gbSharedFileType_->setObjectName(QStringLiteral("gbSharedFileType"));
@@ -180,6 +192,7 @@ void TFileEditForm::PrepareAdd(const FileList& shared, bool sharedMode) {
   FillSharedFileList(shared);
   addMode_ = true;
   editedRecord_ = nullptr;
+  openedFile_.clear();
   edFileName_->clear();
   edPlayDelay_->setText(QStringLiteral("0"));
   rbPlayOnDelay_->setChecked(true);
@@ -193,6 +206,7 @@ void TFileEditForm::PrepareEdit(TSingleFile& record, const FileList& shared, boo
   FillSharedFileList(shared);
   addMode_ = false;
   editedRecord_ = &record;
+  openedFile_ = record.FileName;
   edFileName_->setText(ToQ(record.FileName));
   edPlayDelay_->setText(QString::number(record.DelayLen));
   (record.PlayOn != 0 ? rbPlayOnInput_ : rbPlayOnDelay_)->setChecked(true);
@@ -209,6 +223,7 @@ void TFileEditForm::PrepareEdit(TSingleFile& record, const FileList& shared, boo
 
 void TFileEditForm::showEvent(QShowEvent* event) {
   shownOnce_ = true;
+  ShowPlaying();
   rbPlayOnDelayClick();
   gbSharedFileType_->setVisible(sharedMode_);
   // The mode's height overrides the stored one; the window is fitted to the
@@ -267,6 +282,10 @@ bool TFileEditForm::FormCloseQuery(int result) {
         ShowFieldError(field, QString::fromUtf8(error->Message));
       return false; // stays open with the user's entries
     }
+    if (!SoundAccepted(choice.FileName)) {
+      edFileName_->setFocus();
+      return false;
+    }
     TSingleFile& record = addMode_ || !editedRecord_ ? result_ : *editedRecord_;
     StoreAnnouncement(choice, record);
     result_ = record;
@@ -276,6 +295,49 @@ bool TFileEditForm::FormCloseQuery(int result) {
   if (StoreGeometry)
     StoreGeometry(GeometryText());
   return true;
+}
+
+bool TFileEditForm::SoundAccepted(const std::string& path) {
+  const Mp3Facts facts = SharedMp3Cache().Get(path);
+  const QString name = ToQ(path);
+  if (facts.verdict == Mp3Facts::Verdict::NotMpeg) {
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption),
+                     QStringLiteral("Файл не является файлом MP3: ") + name, MessageIcon::Error);
+    return false;
+  }
+  // A damaged file kept from before is not asked about at every edit.
+  if (facts.verdict == Mp3Facts::Verdict::Damaged && (addMode_ || path != openedFile_)) {
+    const QString question = QStringLiteral("Файл MP3 повреждён: ") + name + QLatin1Char('\n') +
+                             ToQ(facts.problem) + QStringLiteral("\nИспользовать этот файл?");
+    return prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) == Answer::Yes;
+  }
+  return true;
+}
+
+void TFileEditForm::btnPlayFileClick() {
+  if (player_->Playing()) {
+    player_->Stop();
+    return;
+  }
+  const std::string path = Choice().FileName;
+  if (!path.empty())
+    player_->Play({PlayCue{path, 0.0}});
+}
+
+void TFileEditForm::ShowPlaying() {
+  const bool playing = player_->Playing();
+  btnPlayFile_->setIcon(
+      style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
+  const bool available = player_->Available();
+  btnPlayFile_->setEnabled(available);
+  btnPlayFile_->setToolTip(!available ? player_->UnavailableText()
+                           : playing  ? QStringLiteral("Остановить")
+                                      : QStringLiteral("Прослушать"));
+}
+
+void TFileEditForm::hideEvent(QHideEvent* event) {
+  player_->Stop();
+  QDialog::hideEvent(event);
 }
 
 bool TFileEditForm::eventFilter(QObject* watched, QEvent* event) {

@@ -12,10 +12,12 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace kx {
 
+class AudioPlayer;
 class UserPrompts;
 
 // The announcement dialog: one announcement's MP3 file and the condition on
@@ -46,10 +48,13 @@ public:
 
   void rbPlayOnDelayClick();
   void btnFileNameClick();
+  // Plays the chosen file, or stops it.
+  void btnPlayFileClick();
 
 protected:
   bool FormCloseQuery(int result) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +62,10 @@ private:
   void FillSharedFileList(const FileList& shared);
   AnnouncementChoice Choice() const;
   std::string GeometryText() const;
+  // Whether the chosen file may be the announcement's: one that is not MPEG
+  // audio is refused, a damaged one taken when the user says so.
+  bool SoundAccepted(const std::string& path);
+  void ShowPlaying();
 
   UserPrompts& prompts_;
   bool addMode_ = true;
@@ -64,8 +73,11 @@ private:
   TSingleFile* editedRecord_ = nullptr;
   TSingleFile result_;
   bool shownOnce_ = false;
+  std::string openedFile_; // the edited record's file, judged when it was chosen
+  AudioPlayer* player_ = nullptr;
 
   QLineEdit* edFileName_ = nullptr;
+  QPushButton* btnPlayFile_ = nullptr;
   QGroupBox* gbSharedFileType_ = nullptr;
   QCheckBox* cbSharedNext_ = nullptr;
   QCheckBox* cbSharedClose_ = nullptr;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QStyle>
+
 #include "project/Announcements.h"
+#include "ui/AnnouncementSounds.h"
 #include "ui/QtText.h"
 
 namespace kx {
@@ -147,16 +151,42 @@ int AnnouncementListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : editing_.Count();
 }
 
+void AnnouncementListModel::SetSounds(AnnouncementSounds* sounds) {
+  sounds_ = sounds;
+  if (sounds_) {
+    // Answers come a few at a time and the list is short: its last two
+    // columns are looked at again.
+    connect(sounds_, &AnnouncementSounds::Judged, this, [this] {
+      if (rowCount() > 0)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, 3));
+    });
+  }
+}
+
 int AnnouncementListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : 3;
+  return parent.isValid() ? 0 : 4;
 }
 
 QVariant AnnouncementListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= editing_.Count())
     return {};
   const TSingleFile& file = editing_.Files()[static_cast<std::size_t>(index.row())];
-  if (role == Qt::ToolTipRole && index.column() == 1)
-    return ToQ(file.FileName); // the list shows the name, the tooltip where it is
+  const Mp3Facts* sound = sounds_ && (index.column() == 1 || index.column() == 3)
+                              ? sounds_->Find(file.FileName)
+                              : nullptr;
+  const std::optional<QString> problem =
+      sound ? AnnouncementSounds::Problem(*sound) : std::nullopt;
+  if (role == Qt::ToolTipRole && index.column() == 1) {
+    // the list shows the name, the tooltip where it is and what is wrong
+    return problem ? ToQ(file.FileName) + QLatin1Char('\n') + *problem : ToQ(file.FileName);
+  }
+  if (role == Qt::ToolTipRole && index.column() == 3 && problem)
+    return *problem;
+  if (role == Qt::DecorationRole && index.column() == 1 && problem) {
+    const bool damaged = sound->verdict == Mp3Facts::Verdict::Damaged;
+    return QApplication::style()->standardIcon(damaged ? QStyle::SP_MessageBoxWarning
+                                                        : QStyle::SP_MessageBoxCritical);
+  }
   if (role != Qt::DisplayRole)
     return {};
   switch (index.column()) {
@@ -164,8 +194,10 @@ QVariant AnnouncementListModel::data(const QModelIndex& index, int role) const {
     return QString::number(index.row() + 1);
   case 1:
     return ToQ(FileNameWithoutFolder(file.FileName));
-  default:
+  case 2:
     return ToQ(PlayDescription(file));
+  default:
+    return sound ? AnnouncementSounds::DurationText(*sound) : QString();
   }
 }
 
@@ -178,8 +210,10 @@ QVariant AnnouncementListModel::headerData(int section, Qt::Orientation orientat
     return QStringLiteral("№");
   case 1:
     return QStringLiteral("Объявление");
-  default:
+  case 2:
     return QStringLiteral("Воспроизводить");
+  default:
+    return QStringLiteral("Длительность");
   }
 }
 

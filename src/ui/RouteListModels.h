@@ -60,12 +60,17 @@ private:
   StationEditing& editing_;
 };
 
-// The shown announcement list: number, file name, when it plays.
+class AnnouncementSounds;
+
+// The shown announcement list: number, file name, when it plays, how long.
+// A file that is missing, not sound or damaged is marked on its name.
 class AnnouncementListModel : public RecordListModel {
   Q_OBJECT
 
 public:
   AnnouncementListModel(RouteLists& lists, AnnouncementEditing& editing, QObject* parent = nullptr);
+  // Where lengths and marks come from; none: the columns stay empty.
+  void SetSounds(AnnouncementSounds* sounds);
 
   // Shows another list (or none).
   void Show(std::optional<FileListRef> list);
@@ -86,6 +91,7 @@ private:
   }
 
   AnnouncementEditing& editing_;
+  AnnouncementSounds* sounds_ = nullptr;
 };
 
 } // namespace kx

@@ -98,6 +98,7 @@ void TStationForm::BuildWindow() {
   filesPane_ = new AnnouncementsPane(lists_, files_, PageControl_->widget(2));
   PageControl_->widget(2)->layout()->addWidget(filesPane_);
   lvFilesGrid_ = filesPane_->View();
+  BuildSound();
   for (int i = 0; i < 3; ++i)
     lvFilesGrid_->setColumnWidth(i, fileColumnWidths_[i]);
   splitter_->addWidget(PageControl_);
@@ -220,6 +221,7 @@ void TStationForm::FixTabOrder() {
 
 void TStationForm::FormShow() {
   setWindowTitle(ToQ(work_.RouteName()) + QStringLiteral(" - Редактирование маршрута"));
+  SoundShow();
   PageControl_->setCurrentIndex(0);
   {
     const QSignalBlocker blocker(DirectionPage_);

@@ -12,6 +12,7 @@
 #include "project/RouteRecords.h"
 #include "project/StationEditing.h"
 #include "project/StationFields.h"
+#include "audio/PlayProgram.h"
 #include "geo/GeoPoint.h"
 #include "ui/StationFieldsPane.h"
 
@@ -25,7 +26,9 @@ class QTreeView;
 
 namespace kx {
 
+class AnnouncementSounds;
 class AnnouncementsPane;
+class AudioPlayer;
 class ErrorHint;
 class MapPane;
 struct MapStation;
@@ -33,6 +36,7 @@ class TileLayer;
 class StationGrid;
 class StationsPane;
 class TFileEditForm;
+class TimelineStrip;
 class UndoActions;
 class UserPrompts;
 
@@ -125,6 +129,7 @@ public:
 
 protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -158,6 +163,13 @@ private:
   void PerformUndo(bool undo);
   void ShowTouched();
   void ShowRouteType();
+  // Sound: the lists' lengths and marks, playing, the station's timeline.
+  void BuildSound();
+  void SoundShow();
+  void UpdateTimeline();
+  void PlayFileToggled();
+  void PlayStation(PlayProgram program);
+  void PlayerChanged();
   class MapRefresh;
   QWidget* BuildMap(QWidget* stations);
   void ApplyPendingMapLayout();
@@ -211,6 +223,10 @@ private:
   std::optional<std::pair<Direction, int>> startAt_;
   bool selectingOnMap_ = false;
   Direction mapOnTop_ = Direction::Forward; // whose stations the map draws last
+  AnnouncementSounds* sounds_ = nullptr;
+  AudioPlayer* player_ = nullptr;
+  TimelineStrip* timeline_ = nullptr;
+  bool timelinePlaying_ = false; // what plays is the station, not a list's file
 };
 
 } // namespace kx

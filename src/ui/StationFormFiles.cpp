@@ -41,7 +41,8 @@ void TStationForm::PageControlChange(int page) {
     filesPane_->Show(std::nullopt);
     return;
   }
-  PageControl_->widget(page)->layout()->addWidget(filesPane_);
+  // Above whatever else the page holds (the station's timeline).
+  static_cast<QBoxLayout*>(PageControl_->widget(page)->layout())->insertWidget(0, filesPane_, 1);
   filesPane_->show(); // at once, so that the list can take the focus
   FillFilesGrid(CurrentRow());
   FixTabOrder();
@@ -51,6 +52,7 @@ void TStationForm::PageControlChange(int page) {
 
 void TStationForm::FillFilesGrid(int station) {
   filesPane_->Show(ListOfPage(station));
+  UpdateTimeline();
 }
 
 void TStationForm::AddFileItem(const TSingleFile& record) {
