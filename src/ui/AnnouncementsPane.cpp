@@ -53,7 +53,7 @@ AnnouncementsPane::AnnouncementsPane(RouteLists& lists, AnnouncementEditing& edi
   view_->header()->setStretchLastSection(false);
   view_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
   view_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-  const int widths[4] = {30, 230, 70, 60};
+  const int widths[4] = {30, 230, 70, 90};
   for (int i = 0; i < 4; ++i)
     view_->setColumnWidth(i, widths[i]);
   view_->installEventFilter(this);

@@ -319,12 +319,14 @@ void TimelineStrip::Relayout() {
 // below kMinScale; then the strip scrolls.
 void TimelineStrip::FitCanvas() {
   double span = std::max(timeline_.End(), 1.0) * 1.05;
-  int available = std::max(scroll_->viewport()->width() - 2 * kMargin, 50);
+  // Room on the right for the label of the last marker ("выход").
+  constexpr int kLabelRoom = 40;
+  int available = std::max(scroll_->viewport()->width() - kMargin - kLabelRoom, 50);
   scale_ = std::max(available / span, kMinScale);
   int lanes = kVisibleLanes;
   for (const TimelineItem& item : timeline_.items)
     lanes = std::max(lanes, item.lane + 1);
-  int width = 2 * kMargin + static_cast<int>(std::ceil(span * scale_));
+  int width = kMargin + kLabelRoom + static_cast<int>(std::ceil(span * scale_));
   canvas_->resize(std::max(width, scroll_->viewport()->width()),
                   std::max(kAxisHeight + lanes * kLaneHeight + 4, scroll_->viewport()->height()));
   canvas_->update();
