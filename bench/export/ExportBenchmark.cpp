@@ -1,12 +1,15 @@
-// The export against the system's own copy, and the pre-export scan of a
-// large project.
+// The export against the system's own copy, the check of the announcement
+// files as sound, and the pre-export scan of a large project.
 //
 //   export_benchmark --benchmark_filter=ExportVsCopy
+//   export_benchmark --write-samples FOLDER   (one file of each size, to look at)
 //
-// Export: 2,000 files of 20 KB and 20 of 5 MB, named by the announcements of
-// a 20-route project, exported into a fresh folder; the baseline copies the
-// same files with `cp -r` onto the same file system and flushes it with
-// `sync -f`, as the export flushes before it reports the end.
+// Export: 2,000 MP3 files of about 20 KB and 20 of about 5 MB, made of real
+// encoded frames and named by the announcements of a 20-route project; the
+// scan the export wizard runs first (which reads every file to judge it as
+// sound) and the export into a fresh folder are timed together. The baseline
+// copies the same files with `cp -r` onto the same file system and flushes it
+// with `sync -f`, as the export flushes before it reports the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,15 +17,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <malloc.h>
+
 #include <benchmark/benchmark.h>
 
 #include "SyntheticProject.h"
+#include "audio/Mp3Info.h"
+#include "audio/MpegHeader.h"
 #include "export/ExportResult.h"
 #include "export/ExportThread.h"
 #include "export/ProjectScan.h"
@@ -38,13 +46,42 @@ constexpr int kLargeFiles = 20;
 constexpr std::size_t kLargeBytes = 5 * 1024 * 1024;
 constexpr int kRoutes = 20;
 
-void WriteRandomFile(const fs::path& path, std::size_t bytes, std::mt19937_64& rng) {
-  std::string data(bytes, '\0');
-  for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
-    std::uint64_t word = rng();
-    std::memcpy(&data[i], &word, 8);
-  }
-  std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(bytes));
+// The audio frames of a real encoded file (lame, 64 kbit/s, 22050 Hz mono),
+// without its leading information frame. The first audio frame takes nothing
+// from the bit reservoir, so the frames can be repeated end to end and every
+// repetition decodes as the original does.
+const std::vector<std::string>& AudioFrames() {
+  static const std::vector<std::string> frames = [] {
+    std::ifstream in(KX_MP3_FIXTURE, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t pos = bytes.size() >= 10 ? kx::audio::Id3v2Length(data) : 0;
+    std::vector<std::string> out;
+    while (pos + 4 <= bytes.size()) {
+      const auto header = kx::audio::ReadMpegHeader(data + pos);
+      if (!header || pos + header->frameBytes > bytes.size())
+        break;
+      out.push_back(bytes.substr(pos, header->frameBytes));
+      pos += header->frameBytes;
+    }
+    if (out.size() < 2) {
+      std::fprintf(stderr, "no MPEG audio frames in %s\n", KX_MP3_FIXTURE);
+      std::abort();
+    }
+    out.erase(out.begin()); // the encoder's information frame
+    return out;
+  }();
+  return frames;
+}
+
+// Whole frames, repeated from the first, up to at most `bytes`.
+void WriteMp3File(const fs::path& path, std::size_t bytes) {
+  const std::vector<std::string>& frames = AudioFrames();
+  std::string data;
+  data.reserve(bytes);
+  for (std::size_t i = 0; data.size() + frames[i % frames.size()].size() <= bytes; ++i)
+    data += frames[i % frames.size()];
+  std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
 }
 
 std::string File(const std::string& name) {
@@ -62,11 +99,10 @@ struct ExportSetup {
 
   ExportSetup() {
     fs::create_directories(sources);
-    std::mt19937_64 rng(7);
     for (int i = 0; i < kSmallFiles + kLargeFiles; ++i) {
       const bool large = i >= kSmallFiles;
       fs::path path = sources / ((large ? "long" : "short") + std::to_string(i) + ".mp3");
-      WriteRandomFile(path, large ? kLargeBytes : kSmallBytes, rng);
+      WriteMp3File(path, large ? kLargeBytes : kSmallBytes);
       files.push_back(path.string());
     }
     std::string xml = "<Project Version=\"KXRouteProjectFile 1.0\">";
@@ -105,19 +141,74 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double ExportOnce(ExportSetup& setup) {
+// The system's files with a cache of sound facts of its own, so that a scan
+// through a fresh one reads every announcement file as the first scan of a
+// run does.
+class FreshCacheFiles : public kx::ExportFileSystem {
+public:
+  std::vector<kx::Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths) override {
+    return kx::ProbeMp3Files(paths, cache_);
+  }
+
+  std::unique_ptr<kx::ExportDestination> OpenDestination(const std::string& folder) override {
+    return system_.OpenDestination(folder);
+  }
+  std::unique_ptr<kx::ByteSink> CreateFile(const std::string& path) override {
+    return system_.CreateFile(path);
+  }
+  bool ForceDirectories(const std::string& path) override { return system_.ForceDirectories(path); }
+  bool CopyFile(const std::string& source, const std::string& target) override {
+    return system_.CopyFile(source, target);
+  }
+  std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
+    return system_.ReadableFileSize(path);
+  }
+  bool IsRegularFile(const std::string& path) override { return system_.IsRegularFile(path); }
+  bool SyncFileSystem(const std::string& folder) override { return system_.SyncFileSystem(folder); }
+  std::optional<std::vector<kx::FolderEntry>> ListFolder(const std::string& path) override {
+    return system_.ListFolder(path);
+  }
+  bool RemoveEntry(const std::string& path, bool folder) override {
+    return system_.RemoveEntry(path, folder);
+  }
+  std::string MakeScratchFolder() override { return system_.MakeScratchFolder(); }
+  void RemoveScratchFolder(const std::string& path) override { system_.RemoveScratchFolder(path); }
+
+private:
+  kx::ExportFileSystem& system_ = kx::SystemFileSystem();
+  kx::Mp3Cache cache_;
+};
+
+struct ExportTimes {
+  double scan = 0; // seconds of the scan alone
+  double total = 0; // scan and export
+};
+
+// The wizard's way: scan (every file judged as sound), then export what the
+// scan sized.
+ExportTimes ExportOnce(ExportSetup& setup) {
   const fs::path dest = setup.FreshDestination();
   fs::create_directory(dest);
+  ExportTimes times;
   const auto start = std::chrono::steady_clock::now();
-  kx::TExportThread worker;
+  FreshCacheFiles files;
+  const kx::ScanResult scan = kx::ScanProject(setup.project, files);
+  times.scan = Seconds(start);
+  if (!scan.ExportAllowed || !scan.Errors.empty() || scan.TotalSize != setup.totalBytes) {
+    std::fprintf(stderr, "scan: %zu lines, first: %s\n", scan.Errors.size(),
+                 scan.Errors.empty() ? "" : scan.Errors.front().c_str());
+    std::abort();
+  }
+  kx::TExportThread worker(files);
   worker.Document = &setup.project;
-  worker.TotalBytes = setup.totalBytes;
+  worker.TotalBytes = scan.TotalSize;
   worker.DestDir = dest.string() + "/";
   worker.Start();
   worker.WaitFor();
   if (worker.ResultCode() != kx::kExportOk)
     std::abort();
-  return Seconds(start);
+  times.total = Seconds(start);
+  return times;
 }
 
 double CopyOnce(ExportSetup& setup) {
@@ -140,21 +231,89 @@ double Median(std::vector<double> values) {
 // machine; the reported time is the export's, the counters compare the two.
 void BM_ExportVsCopy(benchmark::State& state) {
   ExportSetup& setup = Setup();
-  std::vector<double> exports, copies;
+  std::vector<double> exports, scans, copies;
   for (auto _ : state) {
     const bool exportFirst = exports.size() % 2 == 0;
     if (!exportFirst)
       copies.push_back(CopyOnce(setup));
-    exports.push_back(ExportOnce(setup));
+    const ExportTimes times = ExportOnce(setup);
+    exports.push_back(times.total);
+    scans.push_back(times.scan);
     if (exportFirst)
       copies.push_back(CopyOnce(setup));
     state.SetIterationTime(exports.back());
   }
   const double exportMedian = Median(exports), copyMedian = Median(copies);
-  state.counters["export_ms"] = exportMedian * 1000;
+  state.counters["scan_ms"] = Median(scans) * 1000;
+  state.counters["scan_export_ms"] = exportMedian * 1000;
   state.counters["cp_sync_ms"] = copyMedian * 1000;
   state.counters["ratio"] = exportMedian / copyMedian;
   state.counters["MB"] = static_cast<double>(setup.totalBytes / 2) / 1e6;
+}
+
+// Every byte of every file through read(), on one thread: the least a check
+// that reads the files can cost.
+std::uint64_t ReadEvery(const std::vector<std::string>& paths) {
+  static std::vector<char> buffer(1 << 17);
+  std::uint64_t total = 0;
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      std::abort();
+    for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+      total += static_cast<std::uint64_t>(got);
+    ::close(fd);
+  }
+  return total;
+}
+
+// Every file must be judged sound, with the length its frames give.
+void ExpectSound(const std::vector<kx::Mp3Facts>& facts) {
+  for (const kx::Mp3Facts& f : facts) {
+    if (f.verdict != kx::Mp3Facts::Verdict::Ok || f.seconds <= 0) {
+      std::fprintf(stderr, "not judged sound: %s\n", kx::DescribeMp3(f).c_str());
+      std::abort();
+    }
+  }
+}
+
+// The check of the 2,020 export files as sound, as the scan runs it: on all
+// cores, through a cache that is new each time, with the files in the page
+// cache. Baselines in the same run, taking turns with it: reading every byte
+// of the same files on one thread, and the same check on one thread.
+void BM_CheckAnnouncementFiles(benchmark::State& state) {
+  ExportSetup& setup = Setup();
+  const std::vector<std::string>& paths = setup.files;
+  const std::uint64_t bytes = ReadEvery(paths); // warms the page cache
+  std::vector<double> checks, reads, single;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    kx::Mp3Cache cache;
+    const std::vector<kx::Mp3Facts> facts = kx::ProbeMp3Files(paths, cache);
+    checks.push_back(Seconds(start));
+    ExpectSound(facts);
+
+    start = std::chrono::steady_clock::now();
+    if (ReadEvery(paths) != bytes)
+      std::abort();
+    reads.push_back(Seconds(start));
+
+    start = std::chrono::steady_clock::now();
+    std::vector<kx::Mp3Facts> one;
+    one.reserve(paths.size());
+    for (const std::string& path : paths)
+      one.push_back(kx::ProbeMp3(path));
+    single.push_back(Seconds(start));
+    ExpectSound(one);
+    state.SetIterationTime(checks.back());
+  }
+  const double check = Median(checks), read = Median(reads);
+  state.counters["check_ms"] = check * 1000;
+  state.counters["read_ms"] = read * 1000;
+  state.counters["ratio"] = check / read;
+  state.counters["one_thread_ms"] = Median(single) * 1000;
+  state.counters["files"] = static_cast<double>(paths.size());
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
 // The 50 MB project of the shared generator, its announcements naming real files.
@@ -187,9 +346,29 @@ void BM_ScanProject(benchmark::State& state) {
 
 // Medians over the iterations in the counters.
 BENCHMARK(BM_ExportVsCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_CheckAnnouncementFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 // 1: every announcement names an existing file; 0: none exists (a line per announcement).
 BENCHMARK(BM_ScanProject)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// One file of each size, for a look with `kxroute info`.
+int WriteSamples(const fs::path& folder) {
+  fs::create_directories(folder);
+  WriteMp3File(folder / "short.mp3", kSmallBytes);
+  WriteMp3File(folder / "long.mp3", kLargeBytes);
+  std::printf("%s\n%s\n", (folder / "short.mp3").c_str(), (folder / "long.mp3").c_str());
+  return 0;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // A fixed threshold for mapping large blocks keeps glibc from moving it as
+  // blocks are freed, which would make the cases depend on their order.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  if (argc == 3 && std::strcmp(argv[1], "--write-samples") == 0)
+    return WriteSamples(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
