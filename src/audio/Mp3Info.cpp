@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mpg123.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,58 @@ public:
 
 private:
   mpg123_handle* handle_ = nullptr;
+};
+
+// The decoder's parser reads a frame in two calls, its header and its body;
+// on a file descriptor that is two system calls per frame, and most of the
+// time of a check. It reads from this block-sized window instead.
+class BlockReader {
+public:
+  BlockReader(int fd, std::int64_t size) : fd_(fd), size_(size) {}
+
+  static mpg123_ssize_t Read(void* handle, void* out, std::size_t bytes) {
+    return static_cast<BlockReader*>(handle)->ReadInto(static_cast<unsigned char*>(out), bytes);
+  }
+  static off_t Seek(void* handle, off_t offset, int whence) {
+    return static_cast<BlockReader*>(handle)->SeekTo(offset, whence);
+  }
+
+private:
+  mpg123_ssize_t ReadInto(unsigned char* out, std::size_t bytes) {
+    std::size_t done = 0;
+    while (done < bytes) {
+      if (pos_ < start_ || pos_ >= start_ + static_cast<std::int64_t>(filled_)) {
+        const ssize_t got = ::pread(fd_, block_.data(), block_.size(), static_cast<off_t>(pos_));
+        if (got < 0)
+          return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
+        start_ = pos_;
+        filled_ = static_cast<std::size_t>(got);
+        if (got == 0)
+          break; // the end of the file
+      }
+      const std::size_t at = static_cast<std::size_t>(pos_ - start_);
+      const std::size_t n = std::min(bytes - done, filled_ - at);
+      std::copy_n(block_.data() + at, n, out + done);
+      done += n;
+      pos_ += static_cast<std::int64_t>(n);
+    }
+    return static_cast<mpg123_ssize_t>(done);
+  }
+
+  off_t SeekTo(off_t offset, int whence) {
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? pos_ : size_;
+    if (base + offset < 0)
+      return -1;
+    pos_ = base + offset;
+    return static_cast<off_t>(pos_);
+  }
+
+  int fd_;
+  std::int64_t size_;
+  std::int64_t pos_ = 0;
+  std::int64_t start_ = 0;
+  std::size_t filled_ = 0;
+  std::array<unsigned char, 256 * 1024> block_{};
 };
 
 // A span of the file the decoder passed over without decoding it.
@@ -192,13 +245,16 @@ Mp3Facts ProbeMp3(const std::string& path) {
   const double frameSeconds =
       static_cast<double>(first->samples) / static_cast<double>(first->sampleRate);
 
+  // The reader outlives the decoder that reads through it.
+  const auto reader = std::make_unique<BlockReader>(file.get(), size);
   const Decoder decoder;
   mpg123_handle* mh = decoder.get();
   if (!mh)
     return NotMpeg("не удалось открыть файл");
   mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
   mpg123_param(mh, MPG123_RESYNC_LIMIT, -1, 0);
-  if (mpg123_open_fd(mh, file.get()) != MPG123_OK)
+  if (mpg123_replace_reader_handle(mh, BlockReader::Read, BlockReader::Seek, nullptr) != MPG123_OK ||
+      mpg123_open_handle(mh, reader.get()) != MPG123_OK)
     return NotMpeg("не удалось открыть файл");
   // Frame times count the encoder's delay too; a place is never past the end.
   const auto clamp = [&facts](double at) { return std::min(at, facts.seconds); };

@@ -1,4 +1,7 @@
 // Judging announcement files: format, exact length, damage and where it is.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -92,7 +95,12 @@ TEST(ProbeMp3, TagsJunkAndForeignFiles) {
       EXPECT_NEAR(facts.seconds, 1.5, 0.03);
     }
   }
-  EXPECT_EQ(ProbeMp3(folder.File("missing.mp3")).error, "не удалось открыть файл");
+  EXPECT_EQ(ProbeMp3(folder.File("missing.mp3")).error, "файл не найден");
+  const std::string locked = folder.Write("locked.mp3", test::ReadFileBytes(test::AudioFile("cbr-mono.mp3")));
+  ::chmod(locked.c_str(), 0);
+  if (::access(locked.c_str(), R_OK) != 0) { // not as root
+    EXPECT_EQ(ProbeMp3(locked).error, "не удалось открыть файл");
+  }
   EXPECT_EQ(ProbeMp3(folder.File("")).verdict, Verdict::NotMpeg); // the folder itself
 }
 
