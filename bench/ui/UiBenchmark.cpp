@@ -8,7 +8,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -146,12 +150,31 @@ void BM_StartUpToShownWindow(benchmark::State& state) {
   }
 }
 
-// A route of 500 stations per direction, 3 announcements each.
+// Real MP3 files for the long route's announcements: copies of a sound
+// fixture, 1,500 of them, so that most stations name files not read yet.
+const std::vector<std::string>& SoundFiles() {
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> paths;
+    const std::string folder = TheFiles().folder + "/mp3";
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < 1500; ++i) {
+      paths.push_back(folder + "/" + std::to_string(i) + ".mp3");
+      std::filesystem::copy_file(KX_MP3_FIXTURE, paths.back(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return paths;
+  }();
+  return files;
+}
+
+// A route of 500 stations per direction, 3 announcements each, naming real
+// MP3 files.
 pugi::xml_document& LongRoute() {
   static pugi::xml_document doc = [] {
     kx::bench::SyntheticProjectShape shape;
     shape.routes = 1;
     shape.stationsPerDirection = 500;
+    shape.mp3Files = SoundFiles();
     pugi::xml_document d;
     kx::ParseDocument(kx::bench::SyntheticProjectText(shape), d);
     return d;
@@ -172,6 +195,41 @@ void BM_OpenRouteEditor500(benchmark::State& state) {
     form.reset();
     state.ResumeTiming();
   }
+}
+
+// The route editor opened on the announcements page of a station whose files
+// have not been read in this run: the window is up at once, and the lengths
+// come in from the pool (counter `lengths_ms`: from the call to the last
+// length shown). Each iteration starts at another station.
+void BM_OpenRouteEditor500WithLengths(benchmark::State& state) {
+  SilentPrompts prompts;
+  int station = 0;
+  std::vector<double> fills;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto form = std::make_unique<kx::TStationForm>(prompts);
+    form->OpenWorkRoute(LongRouteElement());
+    form->StartAt(kx::Direction::Forward, station++ % 500);
+    form->show();
+    form->findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(2);
+    QApplication::processEvents();
+    state.PauseTiming();
+    const QAbstractItemModel* list = form->findChild<QTreeView*>(QStringLiteral("lvFilesGrid"))->model();
+    const auto filled = [list] {
+      for (int row = 0; row < list->rowCount(); ++row) {
+        if (list->index(row, 3).data().toString().isEmpty())
+          return false;
+      }
+      return list->rowCount() > 0;
+    };
+    while (!filled())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    fills.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    form.reset();
+    state.ResumeTiming();
+  }
+  std::sort(fills.begin(), fills.end());
+  state.counters["lengths_ms"] = fills[fills.size() / 2];
 }
 
 void BM_SaveRouteEditor500(benchmark::State& state) {
@@ -223,6 +281,7 @@ BENCHMARK(BM_RouteGridAfterEdit5000)
 BENCHMARK(BM_StartUpToShownWindow)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadProjectOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_OpenRouteEditor500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRouteEditor500WithLengths)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SaveRouteEditor500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StationGridMove)->Unit(benchmark::kMillisecond);
 

@@ -76,6 +76,10 @@ public:
     std::call_once(once, [] { mpg123_init(); });
     int error = 0;
     handle_ = mpg123_new(nullptr, &error);
+    if (handle_) {
+      mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+      mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0);
+    }
   }
   ~Decoder() {
     if (handle_) {
@@ -91,11 +95,26 @@ private:
   mpg123_handle* handle_ = nullptr;
 };
 
+// One decoder per thread, kept from file to file: making one computes its
+// tables, which costs more than checking a small file does.
+mpg123_handle* ThreadDecoder() {
+  thread_local Decoder decoder;
+  return decoder.get();
+}
+
+// Closes the stream the decoder has open, before its reader goes.
+struct OpenStream {
+  mpg123_handle* handle;
+  ~OpenStream() { mpg123_close(handle); }
+};
+
 // The decoder's parser reads a frame in two calls, its header and its body;
 // on a file descriptor that is two system calls per frame, and most of the
-// time of a check. It reads from this block-sized window instead.
+// time of a check. It reads from this window of 64 KiB instead.
 class BlockReader {
 public:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
   BlockReader(int fd, std::int64_t size) : fd_(fd), size_(size) {}
 
   static mpg123_ssize_t Read(void* handle, void* out, std::size_t bytes) {
@@ -110,7 +129,7 @@ private:
     std::size_t done = 0;
     while (done < bytes) {
       if (pos_ < start_ || pos_ >= start_ + static_cast<std::int64_t>(filled_)) {
-        const ssize_t got = ::pread(fd_, block_.data(), block_.size(), static_cast<off_t>(pos_));
+        const ssize_t got = ::pread(fd_, block_.get(), kBlockBytes, static_cast<off_t>(pos_));
         if (got < 0)
           return done > 0 ? static_cast<mpg123_ssize_t>(done) : -1;
         start_ = pos_;
@@ -120,7 +139,7 @@ private:
       }
       const std::size_t at = static_cast<std::size_t>(pos_ - start_);
       const std::size_t n = std::min(bytes - done, filled_ - at);
-      std::copy_n(block_.data() + at, n, out + done);
+      std::copy_n(block_.get() + at, n, out + done);
       done += n;
       pos_ += static_cast<std::int64_t>(n);
     }
@@ -140,7 +159,8 @@ private:
   std::int64_t pos_ = 0;
   std::int64_t start_ = 0;
   std::size_t filled_ = 0;
-  std::array<unsigned char, 256 * 1024> block_{};
+  // Left unset: only what pread filled is ever read.
+  std::unique_ptr<unsigned char[]> block_{new unsigned char[kBlockBytes]};
 };
 
 // A span of the file the decoder passed over without decoding it.
@@ -247,15 +267,13 @@ Mp3Facts ProbeMp3(const std::string& path) {
 
   // The reader outlives the decoder that reads through it.
   const auto reader = std::make_unique<BlockReader>(file.get(), size);
-  const Decoder decoder;
-  mpg123_handle* mh = decoder.get();
+  mpg123_handle* mh = ThreadDecoder();
   if (!mh)
     return NotMpeg("не удалось открыть файл");
-  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_param(mh, MPG123_RESYNC_LIMIT, -1, 0);
   if (mpg123_replace_reader_handle(mh, BlockReader::Read, BlockReader::Seek, nullptr) != MPG123_OK ||
       mpg123_open_handle(mh, reader.get()) != MPG123_OK)
     return NotMpeg("не удалось открыть файл");
+  const OpenStream stream{mh};
   // Frame times count the encoder's delay too; a place is never past the end.
   const auto clamp = [&facts](double at) { return std::min(at, facts.seconds); };
 

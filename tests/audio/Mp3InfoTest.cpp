@@ -43,18 +43,21 @@ TEST(ProbeMp3, JudgesEachFixture) {
       {"zero-padded.mp3", Verdict::Damaged, "MPEG-2", 3, 22050, 1, false, 1.5,
        "нулевые байты после последнего кадра на 1,50 с"},
   };
-  for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.file);
-    const Mp3Facts facts = ProbeMp3(test::AudioFile(c.file));
-    EXPECT_EQ(facts.verdict, c.verdict) << facts.problem << facts.error;
-    EXPECT_EQ(facts.version, c.version);
-    EXPECT_EQ(facts.layer, c.layer);
-    EXPECT_EQ(facts.sampleRate, c.sampleRate);
-    EXPECT_EQ(facts.channels, c.channels);
-    EXPECT_EQ(facts.variableBitRate, c.variable);
-    EXPECT_NEAR(facts.seconds, c.seconds, 0.03);
-    EXPECT_EQ(facts.error, "");
-    EXPECT_EQ(facts.problem, c.problem);
+  // Twice: the decoder a thread keeps carries nothing from one file to the next.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const ProbeCase& c : cases) {
+      SCOPED_TRACE(c.file);
+      const Mp3Facts facts = ProbeMp3(test::AudioFile(c.file));
+      EXPECT_EQ(facts.verdict, c.verdict) << facts.problem << facts.error;
+      EXPECT_EQ(facts.version, c.version);
+      EXPECT_EQ(facts.layer, c.layer);
+      EXPECT_EQ(facts.sampleRate, c.sampleRate);
+      EXPECT_EQ(facts.channels, c.channels);
+      EXPECT_EQ(facts.variableBitRate, c.variable);
+      EXPECT_NEAR(facts.seconds, c.seconds, 0.03);
+      EXPECT_EQ(facts.error, "");
+      EXPECT_EQ(facts.problem, c.problem);
+    }
   }
 }
 
