@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTabWidget>
@@ -222,8 +223,15 @@ void BM_OpenRouteEditor500WithLengths(benchmark::State& state) {
       }
       return list->rowCount() > 0;
     };
-    while (!filled())
+    QElapsedTimer waited;
+    waited.start();
+    while (!filled()) {
+      if (waited.elapsed() > 10000) {
+        state.SkipWithError("the lengths never came");
+        break;
+      }
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
     fills.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     form.reset();
     state.ResumeTiming();

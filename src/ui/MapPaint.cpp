@@ -134,13 +134,8 @@ void MapView::PaintScene(QPainter& p, int skip) {
     PaintTiles(p);
   const std::vector<int> ids = NearView();
   PaintLines(p, skip, -1);
-  if (content_.ShowZones) {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (int id : ids) {
-      if (id != skip)
-        PaintZone(p, id);
-    }
-  }
+  if (content_.ShowZones)
+    PaintZones(p, ids, skip);
   PaintMarkers(p, ids, skip);
 }
 
@@ -261,35 +256,67 @@ void MapView::PaintLines(QPainter& p, int skip, int only) const {
   }
 }
 
-void MapView::PaintZone(QPainter& p, int id) const {
+// The painter hands every fill of more than a few dozen spans to its
+// threads and waits for them: a fill per zone made the first picture of a
+// long route cost tens of milliseconds. One path per colour is one fill.
+struct MapView::ZonePaths {
+  std::map<int, QPainterPath> zones;   // by colour
+  std::map<int, QPainterPath> sectors; // by colour
+};
+
+void MapView::PaintZones(QPainter& p, const std::vector<int>& ids, int skip) const {
+  ZonePaths paths;
+  const bool headingHints = ids.size() <= kHeadingHintCount;
+  for (int id : ids) {
+    if (id != skip)
+      AddZone(paths, id, headingHints);
+  }
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (auto& [colour, path] : paths.zones) {
+    p.setPen(QPen(WithAlpha(MapColour(colour), 150), 1));
+    p.setBrush(WithAlpha(MapColour(colour), 36));
+    p.drawPath(path);
+  }
+  for (auto& [colour, path] : paths.sectors) {
+    p.setPen(QPen(WithAlpha(MapColour(colour), 170), 1));
+    p.setBrush(WithAlpha(MapColour(colour), 60));
+    p.drawPath(path);
+  }
+}
+
+void MapView::AddZone(ZonePaths& paths, int id, bool headingHints) const {
   const MapStation& station = content_.Stations[static_cast<std::size_t>(id)];
   const QPointF centre = ToQt(view_.ToScreen(PlaneOf(id)));
-  const QColor colour = MapColour(station.Colour);
   const double radius = ZonePixelRadius(station.Place, station.Radius, view_.Zoom());
-  if (radius >= 1) {
-    p.setPen(QPen(WithAlpha(colour, 150), 1));
-    p.setBrush(WithAlpha(colour, 36));
-    p.drawEllipse(centre, radius, radius);
-  }
+  // Shapes of one colour that overlap are filled once (winding rule), not
+  // darker where they meet.
+  const auto pathOf = [&station](std::map<int, QPainterPath>& byColour) -> QPainterPath& {
+    QPainterPath& path = byColour[station.Colour];
+    path.setFillRule(Qt::WindingFill);
+    return path;
+  };
+  if (radius >= 1)
+    pathOf(paths.zones).addEllipse(centre, radius, radius);
   const auto sector = TriggerSector(SectorAzimuthOf(id), station.Capture);
   if (!sector)
     return;
   // The current station's sector is long enough to take hold of its tip;
   // the others just show their heading without covering their neighbours.
   const bool current = current_ && *current_ == id;
+  if (!current && !headingHints && radius < kMinOtherSectorRadius)
+    return;
   const double r = std::max(radius, current ? kMinSectorRadius : kMinOtherSectorRadius);
-  p.setPen(QPen(WithAlpha(colour, 170), 1));
-  p.setBrush(WithAlpha(colour, 60));
+  QPainterPath& path = pathOf(paths.sectors);
   if (sector->FullCircle) {
-    p.drawEllipse(centre, r, r);
+    path.addEllipse(centre, r, r);
     return;
   }
-  // Qt counts angles counter-clockwise from three o'clock in 1/16 degree;
-  // bearings run clockwise from north.
+  // Qt counts angles counter-clockwise from three o'clock; bearings run
+  // clockwise from north.
   const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
-  const int start = static_cast<int>(std::lround((90.0 - sector->From) * 16));
-  const int span = -static_cast<int>(std::lround(2 * station.Capture * 16));
-  p.drawPie(box, start, span);
+  path.moveTo(centre);
+  path.arcTo(box, 90.0 - sector->From, -2.0 * station.Capture);
+  path.closeSubpath();
 }
 
 void MapView::PaintMarker(QPainter& p, int id, bool faded) {
@@ -388,10 +415,8 @@ void MapView::PaintMarkers(QPainter& p, const std::vector<int>& ids, int skip) {
 
 void MapView::PaintDragged(QPainter& p, int id) {
   PaintLines(p, -1, id);
-  if (content_.ShowZones) {
-    p.setRenderHint(QPainter::Antialiasing, true);
-    PaintZone(p, id);
-  }
+  if (content_.ShowZones)
+    PaintZones(p, {id}, -1);
   PaintMarker(p, id, false);
 }
 

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QString>
+#include <cstddef>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,10 @@ inline constexpr double kMarkerRadius = 10;
 inline constexpr double kSmallMarkerRadius = 5;
 inline constexpr double kMinSectorRadius = 40;
 inline constexpr double kMinOtherSectorRadius = 20;
+// Above this many stations in view, sectors too small to see at their true
+// size are left out but for the current station's: hundreds of them only
+// cover each other, and drawing them made a long route's first picture slow.
+inline constexpr std::size_t kHeadingHintCount = 300;
 inline constexpr double kTipReach = 8;
 inline constexpr double kMarkerReach = 12;
 

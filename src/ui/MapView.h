@@ -130,7 +130,10 @@ private:
   void PaintTiles(QPainter& p);
   void PaintGraticule(QPainter& p) const;
   void PaintLines(QPainter& p, int skip, int only) const;
-  void PaintZone(QPainter& p, int id) const;
+  // Zones and sectors go into one path per colour and are drawn together.
+  struct ZonePaths;
+  void PaintZones(QPainter& p, const std::vector<int>& ids, int skip) const;
+  void AddZone(ZonePaths& paths, int id, bool headingHints) const;
   void PaintMarkers(QPainter& p, const std::vector<int>& ids, int skip);
   void PaintMarker(QPainter& p, int id, bool faded);
   void PaintOverlays(QPainter& p) const;

@@ -360,6 +360,40 @@ TEST_F(MapViewTest, PaintsMarkersOverTheSchematicWithAScaleBar) {
   }
 }
 
+// A station's heading is shown as a short sector even when its zone is too
+// small to see; with hundreds of stations in view only the current one's is.
+TEST_F(MapViewTest, HeadingHintsGiveWayWhenTheViewIsCrowded) {
+  struct Case {
+    std::size_t others;
+    bool current;
+    bool hinted;
+  };
+  for (const Case c : {Case{2, false, true}, Case{kHeadingHintCount + 50, false, false},
+                       Case{kHeadingHintCount + 50, true, true}}) {
+    SCOPED_TRACE(c.others);
+    MapContent content;
+    content.ShowZones = true;
+    MapStation heading = At(55.75, 37.62, 0, 90, 20); // towards the east
+    heading.Radius = 1;
+    content.Stations = {heading};
+    // The others in a row along the top of the view, pointing north.
+    for (std::size_t i = 0; i < c.others; ++i) {
+      MapStation other = At(55.7505, 37.6190 + 0.000005 * static_cast<double>(i), 0, 0, 10);
+      other.Radius = 1;
+      content.Stations.push_back(other);
+    }
+    view.SetContent(content);
+    view.SetCurrent(c.current ? std::optional<int>(0) : std::nullopt);
+    view.View().SetCentre(GeoPoint{55.75, 37.62});
+    view.View().SetZoom(17);
+    const QImage image = view.grab().toImage();
+    // Past the marker, inside the hint, off the grid lines through the station;
+    // against the background below it.
+    const QPoint east = Pixel(0) + QPoint(16, -3);
+    EXPECT_EQ(image.pixelColor(east) != image.pixelColor(east + QPoint(0, 60)), c.hinted);
+  }
+}
+
 TEST(MapScale, BarAndGraticuleStaySensibleAtEveryZoom) {
   struct Case {
     double metresPerPixel;
