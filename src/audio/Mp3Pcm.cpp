@@ -4,10 +4,16 @@
 #include "audio/Mp3Pcm.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <array>
+#include <optional>
 
 #include <mpg123.h>
 #include <mutex>
+
+#include "audio/MpegHeader.h"
 
 namespace kx {
 
@@ -16,6 +22,27 @@ namespace {
 void InitDecoderLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });
+}
+
+// Whether the file's information frame states more frames than the file can
+// hold. The resampler walks every stated frame when the stream opens, so a
+// damaged count of four billion froze the player; such a frame is read as
+// plain (silent) audio instead.
+bool ImpossibleInfoFrame(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return false;
+  std::array<unsigned char, 10> head{};
+  std::size_t start = 0;
+  if (::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()))
+    start = audio::Id3v2Length(head.data());
+  std::array<unsigned char, 64> frame{};
+  const ssize_t got = ::pread(fd, frame.data(), frame.size(), static_cast<off_t>(start));
+  if (got < 4 || !audio::ReadMpegHeader(frame.data()))
+    return false;
+  const std::optional<std::uint32_t> count =
+      audio::InfoFrameCount(frame.data(), static_cast<std::size_t>(got));
+  return count && *count > static_cast<std::uint64_t>(info.st_size) / audio::kSmallestFrameBytes + 1;
 }
 
 } // namespace
@@ -71,6 +98,8 @@ bool Mp3Pcm::Open(const std::string& path, long rate, int channels) {
   long gotRate = 0;
   int gotChannels = 0;
   int encoding = 0;
+  if (ImpossibleInfoFrame(fd_))
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
   if (mpg123_open_fd(handle_, fd_) != MPG123_OK ||
       mpg123_getformat(handle_, &gotRate, &gotChannels, &encoding) != MPG123_OK ||
       gotRate != rate || gotChannels != channels || encoding != MPG123_ENC_SIGNED_16) {

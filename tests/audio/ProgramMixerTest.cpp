@@ -85,6 +85,10 @@ TEST(Mp3Pcm, DamagedFilePlaysWhatDecodesAndAnUnreadableOneSaysWhy) {
   // The cut file holds the first half of the 1.5 s file; junk between frames is skipped.
   EXPECT_NEAR(static_cast<double>(DecodeAll("cut-mid-frame.mp3", 44100, 2).size()) / 2 / 44100, 0.72, 0.05);
   EXPECT_NEAR(static_cast<double>(DecodeAll("junk-between-frames.mp3", 44100, 2).size()) / 2 / 44100, 1.5, 0.03);
+  // An information frame stating four billion frames once froze the
+  // resampler (16000 Hz to 22050 Hz) as the stream opened. It plays without
+  // the encoder delay and padding trimmed, so a little longer.
+  EXPECT_NEAR(static_cast<double>(DecodeAll("info-count-huge.mp3", 22050, 2).size()) / 2 / 22050, 1.05, 0.1);
   for (const char* file : {"kml-renamed.mp3", "empty.mp3", "no-such-file.mp3"}) {
     SCOPED_TRACE(file);
     Mp3Pcm pcm;
