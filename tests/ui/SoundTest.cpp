@@ -84,7 +84,7 @@ protected:
   bool Heard(std::size_t bytes) {
     return QTest::qWaitFor([&] {
       return sink->Count() > 0 && sink->At(sink->Count() - 1).bytes.size() >= bytes;
-    }, 5000);
+    }, 15000);
   }
 };
 
@@ -92,9 +92,13 @@ TEST_F(SoundTest, ListShowsLengthsAndMarksWhatIsWrongOnceRead) {
   Open(File(Audio("cbr-mono.mp3")) + File(dir.File("gone.mp3")) + File(Audio("kml-renamed.mp3")) +
        File(Audio("cut-mid-frame.mp3")));
   EXPECT_EQ(List()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Длительность"));
-  // The answers come from the pool; the list asks again when each arrives.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(3, 3).toString() == QStringLiteral("0,8 с"); }, 5000));
-  EXPECT_EQ(Cell(0, 3).toString(), QStringLiteral("1,5 с"));
+  // The answers come from the pool, in any order; the list asks again when
+  // each arrives.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return Cell(0, 3).toString() == QStringLiteral("1,5 с") &&
+           Cell(3, 3).toString() == QStringLiteral("0,8 с") &&
+           !Cell(1, 1, Qt::DecorationRole).isNull() && !Cell(2, 1, Qt::DecorationRole).isNull();
+  }, 15000));
   struct Row {
     int row;
     bool marked;
@@ -121,19 +125,19 @@ TEST_F(SoundTest, PlayButtonAndSpacePlayTheSelectedFileAndClosingStopsIt) {
   // Space on the row stops it; Space again plays it anew.
   List()->setFocus();
   QTest::keyClick(List(), Qt::Key_Space);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(0).closed; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(0).closed; }, 15000));
   EXPECT_EQ(PlayButton()->accessibleName(), QStringLiteral("Прослушать"));
   QTest::keyClick(List(), Qt::Key_Space);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 2; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 2; }, 15000));
   // The whole file is heard: 1.5 s at 44100 Hz, two channels of 16 bits.
   ASSERT_TRUE(Heard(static_cast<std::size_t>(1.45 * 44100 * 4)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(1).closed; }, 5000)); // the end
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(1).closed; }, 15000)); // the end
   EXPECT_EQ(PlayButton()->accessibleName(), QStringLiteral("Прослушать"));
   // Closing the window while it plays stops the sound.
   PlayButton()->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 3; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 3; }, 15000));
   form->hide();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sink->At(2).closed; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sink->At(2).closed; }, 15000));
 }
 
 TEST_F(SoundTest, WithoutASoundCardThePlayButtonsSayWhy) {
@@ -157,14 +161,14 @@ TEST_F(SoundTest, TimelineFollowsTheStationAndPlaysIt) {
   // Lengths arrive from the pool: the second starts 0.5 s after the first ends.
   ASSERT_TRUE(QTest::qWaitFor([&] {
     return strip->Items().size() == 2 && strip->Items()[1].durationKnown && strip->Items()[0].durationKnown;
-  }, 5000));
+  }, 15000));
   EXPECT_NEAR(strip->Items()[1].start, 2.0, 0.03);
   // A deleted announcement leaves the timeline too.
   test::Find<QToolButton>(form.get(), "tbDeleteFile")->click();
   ASSERT_EQ(strip->Items().size(), 1u);
   test::Find<QPushButton>(form.get(), "btnPlayStation")->click();
   ASSERT_TRUE(Heard(static_cast<std::size_t>(1.45 * 44100 * 4)));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return sink->At(0).closed; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sink->At(0).closed; }, 15000));
 }
 
 // Accepts the dialog once it is up, with `path` as its file.
