@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <optional>
+#include <vector>
 
 #include <mpg123.h>
 #include <mutex>
@@ -24,25 +24,39 @@ void InitDecoderLibrary() {
   std::call_once(once, [] { mpg123_init(); });
 }
 
-// Whether the file's information frame states more frames than the file can
-// hold. The resampler walks every stated frame when the stream opens, so a
-// damaged count of four billion froze the player; such a frame is read as
-// plain (silent) audio instead.
+// Whether an information frame ("Xing" or "Info") anywhere in the file
+// states more frames than the file can hold. The resampler walks every
+// stated frame when the stream opens, so a damaged count of four billion
+// froze the player; such a frame is read as plain (silent) audio instead.
+// The decoder takes the first frame it finds after any junk for the
+// information frame, so the whole file is looked through, not its start.
 bool ImpossibleInfoFrame(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0)
     return false;
-  std::array<unsigned char, 10> head{};
-  std::size_t start = 0;
-  if (::pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()))
-    start = audio::Id3v2Length(head.data());
-  std::array<unsigned char, 64> frame{};
-  const ssize_t got = ::pread(fd, frame.data(), frame.size(), static_cast<off_t>(start));
-  if (got < 4 || !audio::ReadMpegHeader(frame.data()))
-    return false;
-  const std::optional<std::uint32_t> count =
-      audio::InfoFrameCount(frame.data(), static_cast<std::size_t>(got));
-  return count && *count > static_cast<std::uint64_t>(info.st_size) / audio::kSmallestFrameBytes + 1;
+  const std::uint64_t most = static_cast<std::uint64_t>(info.st_size) / audio::kSmallestFrameBytes + 1;
+  constexpr std::size_t kBlock = 64 * 1024, kTag = 12;
+  std::vector<unsigned char> block(kBlock + kTag);
+  for (off_t at = 0;; at += static_cast<off_t>(kBlock)) {
+    const ssize_t got = ::pread(fd, block.data(), block.size(), at);
+    if (got < static_cast<ssize_t>(kTag))
+      return false;
+    const std::size_t n = static_cast<std::size_t>(got);
+    for (std::size_t i = 0; i + kTag <= n; ++i) {
+      const unsigned char* tag = block.data() + i;
+      const bool xing = tag[0] == 'X' && tag[1] == 'i' && tag[2] == 'n' && tag[3] == 'g';
+      const bool infoTag = tag[0] == 'I' && tag[1] == 'n' && tag[2] == 'f' && tag[3] == 'o';
+      if ((xing || infoTag) && (tag[7] & 1) != 0) {
+        const std::uint64_t count = (static_cast<std::uint64_t>(tag[8]) << 24) |
+                                    (static_cast<std::uint64_t>(tag[9]) << 16) |
+                                    (static_cast<std::uint64_t>(tag[10]) << 8) | tag[11];
+        if (count > most)
+          return true;
+      }
+    }
+    if (n < block.size())
+      return false;
+  }
 }
 
 } // namespace

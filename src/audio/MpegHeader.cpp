@@ -63,22 +63,4 @@ std::size_t Id3v2Length(const unsigned char* b) {
   return 10 + size + ((b[5] & 0x10) ? 10 : 0);
 }
 
-std::optional<std::uint32_t> InfoFrameCount(const unsigned char* frame, std::size_t bytes) {
-  // The tag follows the side information, whose length depends on the
-  // version, the channels and a checksum; looking for it covers them all.
-  constexpr std::size_t kLastTagAt = 4 + 32 + 2;
-  for (std::size_t at = 4; at <= kLastTagAt && at + 12 <= bytes; ++at) {
-    const unsigned char* tag = frame + at;
-    const bool xing = tag[0] == 'X' && tag[1] == 'i' && tag[2] == 'n' && tag[3] == 'g';
-    const bool info = tag[0] == 'I' && tag[1] == 'n' && tag[2] == 'f' && tag[3] == 'o';
-    if (!xing && !info)
-      continue;
-    if ((tag[7] & 1) == 0)
-      return std::nullopt; // no frame count stated
-    return (static_cast<std::uint32_t>(tag[8]) << 24) | (static_cast<std::uint32_t>(tag[9]) << 16) |
-           (static_cast<std::uint32_t>(tag[10]) << 8) | tag[11];
-  }
-  return std::nullopt;
-}
-
 } // namespace kx::audio

@@ -27,10 +27,6 @@ std::optional<MpegHeader> ReadMpegHeader(const unsigned char* bytes);
 // `bytes`, or 0 when none does. `bytes` holds at least ten bytes.
 std::size_t Id3v2Length(const unsigned char* bytes);
 
-// The frame count an encoder's information frame ("Xing" or "Info") states,
-// when the frame at `frame` is one and states it; `bytes` are readable there.
-std::optional<std::uint32_t> InfoFrameCount(const unsigned char* frame, std::size_t bytes);
-
 // No frame of any MPEG audio stream is shorter than this.
 inline constexpr std::size_t kSmallestFrameBytes = 24;
 

@@ -89,6 +89,9 @@ TEST(Mp3Pcm, DamagedFilePlaysWhatDecodesAndAnUnreadableOneSaysWhy) {
   // resampler (16000 Hz to 22050 Hz) as the stream opened. It plays without
   // the encoder delay and padding trimmed, so a little longer.
   EXPECT_NEAR(static_cast<double>(DecodeAll("info-count-huge.mp3", 22050, 2).size()) / 2 / 22050, 1.05, 0.1);
+  // The same behind junk, where the decoder still takes it for the
+  // information frame (a file the check calls not MPEG audio).
+  DecodeAll("info-count-after-junk.mp3", 22050, 2);
   for (const char* file : {"kml-renamed.mp3", "empty.mp3", "no-such-file.mp3"}) {
     SCOPED_TRACE(file);
     Mp3Pcm pcm;
