@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -49,6 +50,14 @@ public:
   }
   bool IsRegularFile(const std::string& path) override { return Exists(path); }
   bool SyncFileSystem(const std::string&) override { return true; }
+  // The sources stand in for sound files: every one counts as sound, so that
+  // the scan blocks exactly what the worker refuses.
+  std::vector<kx::Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths) override {
+    std::vector<kx::Mp3Facts> facts(paths.size());
+    for (kx::Mp3Facts& f : facts)
+      f.verdict = kx::Mp3Facts::Verdict::Ok;
+    return facts;
+  }
 
 private:
   // Names that start with "missing" stand for files that are not there.
