@@ -35,11 +35,8 @@ void TStationForm::BuildSound() {
     connect(model, signal, this, &TStationForm::UpdateTimeline);
   connect(model, &QAbstractItemModel::rowsMoved, this, &TStationForm::UpdateTimeline);
   connect(model, &QAbstractItemModel::modelReset, this, &TStationForm::UpdateTimeline);
-  connect(model, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex& from) {
-            if (from.column() <= 2) // not just lengths coming in
-              UpdateTimeline();
-          });
+  // An edited row, or lengths coming in: a station's list is short.
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { UpdateTimeline(); });
 }
 
 void TStationForm::SoundShow() {
