@@ -164,6 +164,9 @@ public:
     return system_.ReadableFileSize(path);
   }
   bool IsRegularFile(const std::string& path) override { return system_.IsRegularFile(path); }
+  std::vector<kx::FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
+    return system_.LookAtFiles(paths);
+  }
   bool SyncFileSystem(const std::string& folder) override { return system_.SyncFileSystem(folder); }
   std::optional<std::vector<kx::FolderEntry>> ListFolder(const std::string& path) override {
     return system_.ListFolder(path);
@@ -344,8 +347,21 @@ void BM_ScanProject(benchmark::State& state) {
   state.counters["error_lines"] = static_cast<double>(errors);
 }
 
+// The scan of the export set alone, every file judged through a fresh cache.
+void BM_ScanExportSet(benchmark::State& state) {
+  ExportSetup& setup = Setup();
+  ReadEvery(setup.files);
+  for (auto _ : state) {
+    FreshCacheFiles files;
+    const kx::ScanResult scan = kx::ScanProject(setup.project, files);
+    if (!scan.ExportAllowed || !scan.Errors.empty())
+      std::abort();
+  }
+}
+
 // Medians over the iterations in the counters.
 BENCHMARK(BM_ExportVsCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_ScanExportSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckAnnouncementFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 // 1: every announcement names an existing file; 0: none exists (a line per announcement).
 BENCHMARK(BM_ScanProject)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

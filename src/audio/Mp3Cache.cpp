@@ -1,11 +1,8 @@
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
+#include "audio/AllCores.h"
 #include "audio/Mp3Info.h"
 
 namespace kx {
@@ -49,24 +46,7 @@ std::vector<Mp3Facts> ProbeMp3Files(const std::vector<std::string>& paths, Mp3Ca
     of[i] = it->second;
   }
   std::vector<Mp3Facts> facts(unique.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < unique.size();)
-      facts[i] = cache.Get(unique[i]);
-  };
-  const std::size_t threads =
-      std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), unique.size());
-  std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break; // fewer threads do the same work
-    }
-  }
-  work();
-  for (std::thread& thread : pool)
-    thread.join();
+  ForEachOnAllCores(unique.size(), [&](std::size_t i) { facts[i] = cache.Get(unique[i]); });
   std::vector<Mp3Facts> out;
   out.reserve(paths.size());
   for (std::size_t i : of)

@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+#include "audio/FrameWalk.h"
 #include "audio/MpegHeader.h"
 
 namespace kx {
@@ -229,9 +230,7 @@ Mp3Facts NotMpeg(const std::string& error) {
   return facts;
 }
 
-} // namespace
-
-Mp3Facts ProbeMp3(const std::string& path) {
+Mp3Facts Probe(const std::string& path, bool walk) {
   const Fd file(path);
   struct stat info {};
   if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
@@ -245,15 +244,19 @@ Mp3Facts ProbeMp3(const std::string& path) {
     return NotMpeg(std::string(kNotMpeg) + ": файл пуст");
 
   // The first frame header, right after any ID3v2 tag.
-  std::array<unsigned char, 10> head{};
+  audio::FileWindow window(file.get(), size);
   std::int64_t start = 0;
-  if (size >= 10 && file.ReadAt(0, head.data(), 10))
-    start = static_cast<std::int64_t>(audio::Id3v2Length(head.data()));
+  if (const unsigned char* head = window.At(0, 10))
+    start = static_cast<std::int64_t>(audio::Id3v2Length(head));
   std::optional<MpegHeader> first;
-  if (start + 4 <= size && file.ReadAt(start, head.data(), 4))
-    first = audio::ReadMpegHeader(head.data());
+  if (const unsigned char* head = window.At(start, 4))
+    first = audio::ReadMpegHeader(head);
   if (!first)
     return NotMpeg(kNotMpeg);
+  if (walk) {
+    if (std::optional<Mp3Facts> plain = audio::WalkPlainFrames(window, size, start, *first))
+      return *std::move(plain);
+  }
 
   Mp3Facts facts;
   facts.verdict = Mp3Facts::Verdict::Ok;
@@ -335,6 +338,16 @@ Mp3Facts ProbeMp3(const std::string& path) {
   if (!facts.problem.empty())
     facts.verdict = Mp3Facts::Verdict::Damaged;
   return facts;
+}
+
+} // namespace
+
+Mp3Facts ProbeMp3(const std::string& path) {
+  return Probe(path, true);
+}
+
+Mp3Facts audio::ProbeMp3ThroughDecoder(const std::string& path) {
+  return Probe(path, false);
 }
 
 std::string FormatSeconds(double seconds) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "audio/AllCores.h"
 #include "export/DestinationFolder.h"
 #include "export/DeviceNames.h"
 
@@ -116,6 +117,16 @@ public:
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   }
 
+  std::vector<FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
+    std::vector<FileLook> looks(paths.size());
+    ForEachOnAllCores(paths.size(), [&](std::size_t i) {
+      looks[i].regular = IsRegularFile(paths[i]);
+      if (looks[i].regular)
+        looks[i].readableSize = ReadableFileSize(paths[i]);
+    });
+    return looks;
+  }
+
   bool SyncFileSystem(const std::string& folder) override {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -132,6 +143,18 @@ public:
 
 std::unique_ptr<ExportDestination> ExportFileSystem::OpenDestination(const std::string& folder) {
   return std::make_unique<PathDestination>(*this, folder);
+}
+
+std::vector<FileLook> ExportFileSystem::LookAtFiles(const std::vector<std::string>& paths) {
+  std::vector<FileLook> looks;
+  looks.reserve(paths.size());
+  for (const std::string& path : paths) {
+    FileLook& look = looks.emplace_back();
+    look.regular = IsRegularFile(path);
+    if (look.regular)
+      look.readableSize = ReadableFileSize(path);
+  }
+  return looks;
 }
 
 std::vector<Mp3Facts> ExportFileSystem::JudgeMp3Files(const std::vector<std::string>& paths) {

@@ -67,6 +67,12 @@ public:
   virtual bool Sync() = 0;
 };
 
+// What the scan needs to know of an announcement file.
+struct FileLook {
+  bool regular = false;                      // as IsRegularFile
+  std::optional<std::uint64_t> readableSize; // as ReadableFileSize, for a regular file
+};
+
 class ExportFileSystem {
 public:
   virtual ~ExportFileSystem() = default;
@@ -88,6 +94,9 @@ public:
   virtual bool IsRegularFile(const std::string& path) = 0;
   // Puts everything written below `folder` on the device.
   virtual bool SyncFileSystem(const std::string& folder) = 0;
+  // Every path looked at through the two calls above, in order; the
+  // system's files look at them on all cores.
+  virtual std::vector<FileLook> LookAtFiles(const std::vector<std::string>& paths);
   // What each announcement file holds as sound, in order; by default read
   // from the disk on all cores through the run's cache.
   virtual std::vector<Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths);

@@ -124,6 +124,7 @@ void TExportThread::Run() {
   ClearCopies(SharedCopies);
   ClearCopies(StationCopies);
   stashed_.clear();
+  sourceSizes_.clear();
   keep_.clear();
 
   // One open folder for the whole run: whatever happens to its path
@@ -299,10 +300,14 @@ void TExportThread::NewCopy(const std::string& source, bool shared, std::uint16_
 }
 
 void TExportThread::AddSourceSize(const std::string& source) {
-  std::optional<std::uint64_t> size = files_.ReadableFileSize(ReadPath(source));
-  if (!size)
-    Fail(kExportWriteFailed);
-  doneBytes_ += *size;
+  auto known = sourceSizes_.find(source);
+  if (known == sourceSizes_.end()) {
+    std::optional<std::uint64_t> size = files_.ReadableFileSize(ReadPath(source));
+    if (!size)
+      Fail(kExportWriteFailed);
+    known = sourceSizes_.emplace(source, *size).first;
+  }
+  doneBytes_ += known->second;
 }
 
 void TExportThread::WriteBlock(ByteSink& sink) {

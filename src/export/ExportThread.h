@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -117,6 +118,8 @@ private:
   std::unique_ptr<ExportDestination> destination_;
   // Sources that this export would overwrite or replace, read from a stash instead.
   std::map<std::string, std::string> stashed_;
+  // The size of each source as first read, for the progress of its later uses.
+  std::unordered_map<std::string, std::uint64_t> sourceSizes_;
   // What the clean-up after the export leaves: everything written, and the
   // device names the project reads its announcements from (lower case).
   std::set<std::string> keep_;

@@ -65,6 +65,26 @@ public:
     }
   }
 
+  // Every file the project names looked at before the walk, all at once.
+  void LookAhead(pugi::xml_node root) {
+    std::vector<std::string> names;
+    const auto add = [&](pugi::xml_node files) {
+      for (pugi::xml_node file : Elements(files)) {
+        std::string_view name = ChildText(file, tag::FileName);
+        if (!name.empty() && probes_.try_emplace(std::string(name)).second)
+          names.emplace_back(name);
+      }
+    };
+    for (pugi::xml_node route : Elements(root)) {
+      for (const char* direction : {tag::StationsForward, tag::StationsReverse}) {
+        for (pugi::xml_node station : Elements(FindChild(route, direction)))
+          add(FindChild(station, tag::Files));
+      }
+      add(FindChild(FindChild(route, tag::SharedFiles), tag::Files));
+    }
+    Look(names);
+  }
+
   void Block(std::vector<std::string>& lines) {
     for (std::string& line : lines) {
       result_.Errors.push_back(std::move(line));
@@ -101,11 +121,18 @@ private:
   // A file named again is looked at once; it is still reported and counted each time.
   const Probe& Check(std::string_view name) {
     auto [it, added] = probes_.try_emplace(std::string(name));
-    if (added && !name.empty() && files_.IsRegularFile(it->first)) {
-      it->second.exists = true;
-      it->second.size = files_.ReadableFileSize(it->first);
-    }
+    if (added && !name.empty())
+      Look({it->first});
     return it->second;
+  }
+
+  void Look(const std::vector<std::string>& names) {
+    const std::vector<FileLook> looks = files_.LookAtFiles(names);
+    for (std::size_t i = 0; i < names.size() && i < looks.size(); ++i) {
+      Probe& probe = probes_[names[i]];
+      probe.exists = looks[i].regular;
+      probe.size = looks[i].regular ? looks[i].readableSize : std::nullopt;
+    }
   }
 
   struct Use {
@@ -133,6 +160,7 @@ ScanResult ScanProject(const pugi::xml_document& document, ExportFileSystem& fil
     std::vector<std::string> line{kTooManyRoutes};
     scanner.Block(line);
   }
+  scanner.LookAhead(root);
   std::size_t position = 0;
   for (pugi::xml_node route : Elements(root))
     scanner.Route(route, position++);

@@ -7,9 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+
 #include <gtest/gtest.h>
 
 #include "AudioTestSupport.h"
+#include "audio/FrameWalk.h"
 #include "audio/Mp3Info.h"
 
 namespace kx {
@@ -105,6 +108,74 @@ TEST(ProbeMp3, TagsJunkAndForeignFiles) {
     EXPECT_EQ(ProbeMp3(locked).error, "не удалось открыть файл");
   }
   EXPECT_EQ(ProbeMp3(folder.File("")).verdict, Verdict::NotMpeg); // the folder itself
+}
+
+void ExpectSameFacts(const Mp3Facts& walked, const Mp3Facts& decoded) {
+  EXPECT_EQ(walked.verdict, decoded.verdict);
+  EXPECT_EQ(walked.version, decoded.version);
+  EXPECT_EQ(walked.layer, decoded.layer);
+  EXPECT_EQ(walked.sampleRate, decoded.sampleRate);
+  EXPECT_EQ(walked.channels, decoded.channels);
+  EXPECT_EQ(walked.variableBitRate, decoded.variableBitRate);
+  EXPECT_EQ(walked.bitRate, decoded.bitRate);
+  EXPECT_EQ(walked.seconds, decoded.seconds); // to the sample
+  EXPECT_EQ(walked.problem, decoded.problem);
+  EXPECT_EQ(walked.error, decoded.error);
+}
+
+// Whether the quick walk alone answers for the file.
+bool Walked(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0)
+    return false;
+  audio::FileWindow window(fd, info.st_size);
+  const unsigned char* head = window.At(0, 10);
+  const std::int64_t start = head ? static_cast<std::int64_t>(audio::Id3v2Length(head)) : 0;
+  head = window.At(start, 4);
+  const std::optional<audio::MpegHeader> first = head ? audio::ReadMpegHeader(head) : std::nullopt;
+  const bool walked = first && audio::WalkPlainFrames(window, info.st_size, start, *first);
+  ::close(fd);
+  return walked;
+}
+
+// The walk answers for plain files of every kind an encoder makes, exactly as
+// the decoder would; anything else it leaves to the decoder.
+TEST(ProbeMp3, QuickWalkAgreesWithTheDecoder) {
+  const test::TempDir folder;
+  const std::string sound = test::ReadFileBytes(test::AudioFile("cbr-mono.mp3"));
+  const std::string id3v2 = std::string("ID3\x04\x00\x00\x00\x00\x00\x14", 10) + std::string(20, 'x');
+  const std::string id3v1 = "TAG" + std::string(125, ' ');
+  const std::pair<std::string, bool> cases[] = {
+      {test::AudioFile("cbr-mono.mp3"), true},          // an information frame, MPEG-2
+      {test::AudioFile("vbr-stereo.mp3"), true},        // Xing, a first frame within the delay
+      {test::AudioFile("id3v2-tagged.mp3"), true},      // no information frame, both tags
+      {test::AudioFile("vbr-mpeg1-32k.mp3"), true},
+      {test::AudioFile("crc-protected.mp3"), true},
+      {test::AudioFile("no-info-frame.mp3"), true},
+      {test::AudioFile("vbr-mpeg25-stereo.mp3"), true},
+      {test::AudioFile("abr-8k.mp3"), true},
+      {folder.Write("tags.mp3", id3v2 + sound + id3v1), true},
+      {test::AudioFile("free-format.mp3"), false},
+      {test::AudioFile("shorter-than-delay.mp3"), false},
+      {test::AudioFile("info-count-huge.mp3"), false},
+      {test::AudioFile("junk-between-frames.mp3"), false},
+      {test::AudioFile("cut-mid-frame.mp3"), false},
+      {test::AudioFile("zero-padded.mp3"), false},
+      {folder.Write("tag-then-junk.mp3", sound + id3v1 + "x"), false},
+      {folder.Write("info-count-short.mp3", sound.substr(0, sound.size() - 100)), false},
+  };
+  for (const auto& [path, walked] : cases) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(Walked(path), walked);
+    ExpectSameFacts(ProbeMp3(path), audio::ProbeMp3ThroughDecoder(path));
+  }
+  // A stated frame count that is not the file's own: the decoder's reading.
+  std::string fewer = sound;
+  fewer[4 + 9 + 8 + 3] = static_cast<char>(fewer[4 + 9 + 8 + 3] - 1);
+  const std::string path = folder.Write("info-count-fewer.mp3", fewer);
+  EXPECT_FALSE(Walked(path));
+  ExpectSameFacts(ProbeMp3(path), audio::ProbeMp3ThroughDecoder(path));
 }
 
 TEST(DescribeMp3, OneLinePerVerdict) {

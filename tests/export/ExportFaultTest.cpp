@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ExportRun.h"
@@ -174,9 +176,11 @@ TEST(export_Faults, SourceThatCannotBeOpenedForItsSizeGivesCode2) {
 
   MemoryFileSystem readable;
   AddSources(readable);
-  readable.FailAt(FileOp::Size, 3); // the reverse file's reuse of b.mp3
+  // Sizes are read once per source: s, a, b, then c (a reused copy of b reads none).
+  readable.FailAt(FileOp::Size, 3);
   EXPECT_EQ(test::RunExport(readable, document).code, kExportWriteFailed);
-  EXPECT_EQ(readable.Log[readable.Log.size() - 4], "size /s/b.mp3 FAILED");
+  EXPECT_NE(std::find(readable.Log.begin(), readable.Log.end(), "size /s/c.mp3 FAILED"),
+            readable.Log.end());
 }
 
 TEST(export_Faults, RouteTheFormatCannotHoldIsRefusedBeforeAnythingOfItIsWritten) {

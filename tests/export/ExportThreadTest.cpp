@@ -67,15 +67,13 @@ TEST(export_Worker, WorksThroughTheRouteInItsOrder) {
       "size /s/b.mp3",
       "write /dest/rt000f.kxrt",
       "copy /s/a.mp3 -> /dest/rt000fl/afile004.mp3", // a second forward use is a second copy
-      "size /s/a.mp3",
       "write /dest/rt000f.kxrt",
       "close /dest/rt000f.kxrt",
       "create /dest/rt000r.kxrt",
       "write /dest/rt000r.kxrt", // shared records reuse the forward copies
       "copy /s/c.mp3 -> /dest/rt000fl/afile005.mp3",
       "size /s/c.mp3",
-      "write /dest/rt000r.kxrt",
-      "size /s/a.mp3", // reused, but its bytes count again
+      "write /dest/rt000r.kxrt", // a.mp3 reused: its bytes count again, its size read once
       "write /dest/rt000r.kxrt",
       "close /dest/rt000r.kxrt",
       "close /dest/rtlist.kxrt",
