@@ -147,16 +147,23 @@ std::optional<Mp3Facts> WalkPlainFrames(FileWindow& window, std::int64_t size, s
     }
     pos += static_cast<std::int64_t>(h->frameBytes);
   }
-  if (played == 0)
+  // The decoder takes a first frame only once it has seen the header after it:
+  // a lone frame is left to it.
+  if (played == 0 || frames < 2)
     return std::nullopt;
 
   std::int64_t samples = frames * spf;
   if (info) {
     // The decoder trusts the stated count; only a count that is the file's
-    // own, and a delay and padding within it, give its length here.
-    if (info->frames != frames || info->delay + kDecoderDelay + info->padding >= samples)
+    // own gives its length here. It plays from the encoder delay (plus its
+    // own) to the padding (less its own delay), never past the last frame.
+    if (info->frames != frames)
       return std::nullopt;
-    samples -= info->delay + info->padding;
+    const std::int64_t begin = info->delay + kDecoderDelay;
+    const std::int64_t end = std::min(samples, samples - info->padding + kDecoderDelay);
+    if (end <= begin)
+      return std::nullopt;
+    samples = end - begin;
   }
 
   Mp3Facts facts;

@@ -13,8 +13,8 @@
 // the decoder's parser, which has to set up a stream for every file.
 //
 // Anything the walk does not fully understand (a gap, a cut frame, a change
-// of format, an information frame with a frame count that does not match or
-// with fields missing) is left to the decoder: the walk answers nothing and
+// of format, a lone frame, an information frame with a frame count that does
+// not match or with fields missing) is left to the decoder: the walk answers nothing and
 // the caller reads the file through libmpg123. The tests and the fuzz target
 // hold the two readings to the same answers.
 

@@ -139,6 +139,13 @@ bool Walked(const std::string& path) {
   return walked;
 }
 
+// The first frame of a file without an information frame, alone.
+std::string LoneFrame() {
+  const std::string bytes = test::ReadFileBytes(test::AudioFile("no-info-frame.mp3"));
+  const auto header = audio::ReadMpegHeader(reinterpret_cast<const unsigned char*>(bytes.data()));
+  return header ? bytes.substr(0, header->frameBytes) : std::string();
+}
+
 // The walk answers for plain files of every kind an encoder makes, exactly as
 // the decoder would; anything else it leaves to the decoder.
 TEST(ProbeMp3, QuickWalkAgreesWithTheDecoder) {
@@ -157,19 +164,28 @@ TEST(ProbeMp3, QuickWalkAgreesWithTheDecoder) {
       {test::AudioFile("abr-8k.mp3"), true},
       {folder.Write("tags.mp3", id3v2 + sound + id3v1), true},
       {test::AudioFile("free-format.mp3"), false},
-      {test::AudioFile("shorter-than-delay.mp3"), false},
+      {test::AudioFile("shorter-than-delay.mp3"), true}, // padding below the decoder delay
       {test::AudioFile("info-count-huge.mp3"), false},
       {test::AudioFile("junk-between-frames.mp3"), false},
       {test::AudioFile("cut-mid-frame.mp3"), false},
       {test::AudioFile("zero-padded.mp3"), false},
       {folder.Write("tag-then-junk.mp3", sound + id3v1 + "x"), false},
       {folder.Write("info-count-short.mp3", sound.substr(0, sound.size() - 100)), false},
+      {folder.Write("lone-frame.mp3", LoneFrame()), false}, // the decoder drops it
   };
   for (const auto& [path, walked] : cases) {
     SCOPED_TRACE(path);
     EXPECT_EQ(Walked(path), walked);
     ExpectSameFacts(ProbeMp3(path), audio::ProbeMp3ThroughDecoder(path));
   }
+  // An information frame without the encoder's delay and padding: the
+  // decoder still counts its own delay off the length.
+  std::string plainInfo = sound;
+  plainInfo[4 + 9 + 8 + 4 + 4 + 100 + 4] = '\0'; // no encoder named: no extension
+  const std::string plainPath = folder.Write("info-without-delay.mp3", plainInfo);
+  EXPECT_TRUE(Walked(plainPath));
+  ExpectSameFacts(ProbeMp3(plainPath), audio::ProbeMp3ThroughDecoder(plainPath));
+
   // A stated frame count that is not the file's own: the decoder's reading.
   std::string fewer = sound;
   fewer[4 + 9 + 8 + 3] = static_cast<char>(fewer[4 + 9 + 8 + 3] - 1);
