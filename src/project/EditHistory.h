@@ -24,6 +24,32 @@ public:
   virtual std::size_t Bytes() const { return sizeof(*this); }
 };
 
+// Several edits done and undone as one step: undone in reverse order.
+class EditGroup : public Edit {
+public:
+  EditGroup(std::vector<std::unique_ptr<Edit>> edits, std::string description)
+      : edits_(std::move(edits)), description_(std::move(description)) {}
+  void Apply() override {
+    for (const std::unique_ptr<Edit>& edit : edits_)
+      edit->Apply();
+  }
+  void Revert() override {
+    for (auto it = edits_.rbegin(); it != edits_.rend(); ++it)
+      (*it)->Revert();
+  }
+  std::string Description() const override { return description_; }
+  std::size_t Bytes() const override {
+    std::size_t bytes = sizeof(*this);
+    for (const std::unique_ptr<Edit>& edit : edits_)
+      bytes += edit->Bytes();
+    return bytes;
+  }
+
+private:
+  std::vector<std::unique_ptr<Edit>> edits_;
+  std::string description_;
+};
+
 class EditHistory {
 public:
   static constexpr std::size_t kMaxSteps = 200;

@@ -139,6 +139,17 @@ void ProjectOperations::AddNewRoute() {
   Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route), "Добавление маршрута"));
 }
 
+void ProjectOperations::AddRoutes(std::vector<std::unique_ptr<pugi::xml_document>> routes,
+                                  const std::string& description) {
+  if (!workProject_ || routes.empty())
+    return;
+  std::vector<std::unique_ptr<Edit>> inserts;
+  std::size_t index = table_.Size();
+  for (std::unique_ptr<pugi::xml_document>& route : routes)
+    inserts.push_back(HeldRouteEdit::Insert(table_, index++, std::move(route), description));
+  Perform(std::make_unique<EditGroup>(std::move(inserts), description));
+}
+
 void ProjectOperations::CopyRoute() {
   std::size_t index = 0;
   if (!CurrentRouteIndex(index))

@@ -74,6 +74,10 @@ public:
   void RemoveRoute();
   // One step up (-1) or down (+1) the list.
   void MoveRoute(int step);
+  // Appends routes (each document's root element is one) as one step of the
+  // history; the last of them becomes the current row. Nothing without routes.
+  void AddRoutes(std::vector<std::unique_ptr<pugi::xml_document>> routes,
+                 const std::string& description);
   // Puts a copy of `route` in place of the current route.
   void ReplaceRoute(pugi::xml_node route);
   // An edited cell: column 0 the number, 1 the name.

@@ -137,6 +137,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StepCase{"Add", 1, [](ProjectOperations& p) { p.AddNewRoute(); }, "Добавление маршрута", 3,
                  2, Strings{"inserted 3 1"}, Strings{"removed 3 1"}},
+        // Routes brought in together come and go together.
+        StepCase{"ImportTwo", 1,
+                 [](ProjectOperations& p) {
+                   std::vector<std::unique_ptr<pugi::xml_document>> routes;
+                   for (int i = 0; i < 2; ++i) {
+                     routes.push_back(std::make_unique<pugi::xml_document>());
+                     routes.back()->append_copy(EditedRoute().document_element());
+                   }
+                   p.AddRoutes(std::move(routes), "Импорт из GTFS");
+                 },
+                 "Импорт из GTFS", 4, 2, Strings{"inserted 3 1", "inserted 4 1"},
+                 Strings{"removed 4 1", "removed 3 1"}},
         StepCase{"CopyFirst", 0, [](ProjectOperations& p) { p.CopyRoute(); },
                  "Копирование маршрута 12", 3, 2, Strings{"inserted 3 1"}, Strings{"removed 3 1"}},
         StepCase{"DeleteFirst", 0, [](ProjectOperations& p) { p.RemoveRoute(); },
