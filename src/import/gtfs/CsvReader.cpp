@@ -13,25 +13,30 @@ std::ptrdiff_t MemorySource::Read(char* buffer, std::size_t size) {
 }
 
 CsvReader::CsvReader(ByteSource& source, std::size_t blockSize)
-    : source_(source), buffer_(std::max<std::size_t>(blockSize, 1)) {}
+    : source_(source), capacity_(std::max<std::size_t>(blockSize, 1)) {
+  buffer_.reset(new char[capacity_]);
+}
 
 // Moves the bytes from begin_ on to the front of the buffer, grows it when
 // they fill it, and reads more after them. False when the row cannot grow or
 // the source failed; at the end of the source atEnd_ is set.
 bool CsvReader::Fill() {
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) {
-    if (buffer_.size() >= kMaxRowBytes) {
+  if (end_ == capacity_) {
+    if (capacity_ >= kMaxRowBytes) {
       status_ = Status::TooLong;
       return false;
     }
-    buffer_.resize(std::min(buffer_.size() * 2, kMaxRowBytes));
+    capacity_ = std::min(capacity_ * 2, kMaxRowBytes);
+    std::unique_ptr<char[]> larger(new char[capacity_]);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
   }
-  const std::ptrdiff_t n = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+  const std::ptrdiff_t n = source_.Read(buffer_.get() + end_, capacity_ - end_);
   if (n < 0) {
     status_ = Status::ReadFailed;
     return false;
@@ -47,7 +52,7 @@ void CsvReader::SkipByteOrderMark() {
   while (end_ - begin_ < 3 && !atEnd_)
     if (!Fill())
       return;
-  if (end_ - begin_ >= 3 && std::memcmp(buffer_.data() + begin_, "\xEF\xBB\xBF", 3) == 0)
+  if (end_ - begin_ >= 3 && std::memcmp(buffer_.get() + begin_, "\xEF\xBB\xBF", 3) == 0)
     begin_ += 3;
 }
 
@@ -63,7 +68,7 @@ bool CsvReader::ParseRow() {
   std::size_t fieldStart = begin_; // where the current field's text starts
   std::size_t plainFrom = begin_;  // where its unquoted tail starts (a CR there is text)
   State state = State::FieldStart;
-  char* data = buffer_.data();
+  char* data = buffer_.get();
   for (;;) {
     if (pos == end_) {
       if (!atEnd_) {
@@ -73,7 +78,7 @@ bool CsvReader::ParseRow() {
             status_ = Status::Unclosed;
           return false;
         }
-        data = buffer_.data();
+        data = buffer_.get();
         pos -= shift;
         out -= shift;
         fieldStart -= shift;

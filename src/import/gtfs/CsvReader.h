@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,7 +66,7 @@ public:
     if (index < 0 || static_cast<std::size_t>(index) >= fields_.size())
       return {};
     const auto [begin, end] = fields_[static_cast<std::size_t>(index)];
-    return std::string_view(buffer_.data() + begin, end - begin);
+    return std::string_view(buffer_.get() + begin, end - begin);
   }
   std::size_t FieldCount() const { return fields_.size(); }
   // The line the current (or the broken) row starts on; the header's is 1.
@@ -78,7 +79,8 @@ private:
   void SkipByteOrderMark();
 
   ByteSource& source_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_; // not cleared: only bytes read are ever looked at
+  std::size_t capacity_;
   std::size_t begin_ = 0; // the first byte not yet parsed
   std::size_t end_ = 0;   // the end of the bytes read
   bool atEnd_ = false;
