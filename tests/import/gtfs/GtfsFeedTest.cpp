@@ -61,7 +61,8 @@ const char* const kStops = "N1|Вокзал, северный выход|55.7000
                            "N2|Вокзал, южный выход|55.699000 37.602000|ST\n";
 
 // Worked out by hand from the fixture's stop_times.txt: T1 and T3 follow the
-// main line (T1's sequence numbers 1, 2, 10, 11, 20 sort as numbers), T2 the
+// main line (T1's sequence numbers 1, 2, 10, 11, 20 sort as numbers; T3's
+// first row and K1's have swapped places in the file), T2 the
 // branch to the park; back, T4 and T5 tie on trips and T4's is longer; on the
 // ring K1 and K2 tie on trips and length and K1 is the smaller trip_id.
 const std::string kExpected = std::string("directions\n") + kStops +
