@@ -28,7 +28,7 @@ struct Pattern {
 };
 
 struct Direction {
-  std::uint32_t trips = 0;       // trips of the route in this direction
+  std::uint32_t trips = 0;       // trips of the route in this direction (with stop times)
   std::vector<Pattern> patterns; // the representative one first, then by trips, most first
   // The representative stop sequence: the one most trips follow; ties: the
   // longer, then the one with the smallest trip_id. Empty without trips.
@@ -45,6 +45,8 @@ struct Route {
 };
 
 struct Feed {
+  // Every stop of stops.txt in its order, but generic nodes and boarding
+  // areas given without coordinates (no trip stops at them).
   std::vector<Stop> stops;
   std::vector<Route> routes; // in the order of routes.txt
   bool hasDirectionIds = false;
