@@ -16,5 +16,6 @@ int RunExport(const std::vector<std::string>& args);
 int RunScan(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
+int RunGtfs(const std::vector<std::string>& args);
 
 } // namespace kx::cli

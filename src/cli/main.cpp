@@ -13,7 +13,10 @@ void PrintUsage() {
              "  kxroute scan PROJECT.kxrtp\n"
              "  kxroute points FILE\n"
              "  kxroute dump DEST_DIR\n"
-             "  kxroute info FILE.mp3...\n",
+             "  kxroute info FILE.mp3...\n"
+             "  kxroute gtfs FEED --list\n"
+             "  kxroute gtfs FEED --route ID [--route ID...] [--radius N] [--capture N]\n"
+             "               (--out NEW.kxrtp | --into PROJECT.kxrtp)\n",
              stderr);
 }
 
@@ -34,6 +37,8 @@ int main(int argc, char* argv[]) {
     return kx::cli::RunPoints(args);
   if (std::strcmp(command, "info") == 0)
     return kx::cli::RunInfo(args);
+  if (std::strcmp(command, "gtfs") == 0)
+    return kx::cli::RunGtfs(args);
   if (std::strcmp(command, "dump") == 0)
     return kx::cli::RunDump(args);
   PrintUsage();

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/AppSettings.h"
+#include "import/gtfs/GtfsFeed.h"
+#include "import/gtfs/GtfsImport.h"
 #include "project/ErrorReporter.h"
 #include "project/ProjectOperations.h"
 #include "ui/MapContents.h"
@@ -91,6 +94,14 @@ public:
   void MoveRouteUpClick();
   void MoveRouteDownClick();
   void tbFlashExportClick();
+  // "Импорт из GTFS…": the import dialog, then its routes into the project.
+  void GtfsImportClick();
+  // Adds the routes of an import as one step and tells what was left out.
+  void AddImportedRoutes(gtfs::ImportResult result);
+  // How the import dialog reads a feed (tests give their own).
+  void SetFeedReader(std::function<gtfs::FeedRead(const std::string&)> reader) {
+    feedReader_ = std::move(reader);
+  }
   void AboutClick();
 
 protected:
@@ -123,6 +134,7 @@ private:
 
   std::string programDir_;
   UserPrompts& prompts_;
+  std::function<gtfs::FeedRead(const std::string&)> feedReader_ = gtfs::ReadFeed;
   AppSettings settings_;
   ProjectOperations project_;
   bool shown_ = false;

@@ -98,6 +98,7 @@ void TMainForm::BuildActions() {
         &TMainForm::SaveAsProjectClick},
        {"FlashExport", "&Экспорт маршрутов на флеш диск...", 11, QKeySequence(Qt::CTRL | Qt::Key_E),
         &TMainForm::tbFlashExportClick},
+       {"GtfsImport", "&Импорт из GTFS…", -1, QKeySequence(), &TMainForm::GtfsImportClick},
        {"ExitProgram", "В&ыход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
   menuBar()->addMenu(undoActions_->BuildMenu(this));
   // Enter and Delete act on the current route only while no cell is edited:
