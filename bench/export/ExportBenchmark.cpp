@@ -165,7 +165,7 @@ public:
   }
   bool IsRegularFile(const std::string& path) override { return system_.IsRegularFile(path); }
   std::vector<kx::FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
-    return system_.LookAtFiles(paths);
+    return kx::LookAtSystemFiles(paths, cache_);
   }
   bool SyncFileSystem(const std::string& folder) override { return system_.SyncFileSystem(folder); }
   std::optional<std::vector<kx::FolderEntry>> ListFolder(const std::string& path) override {

@@ -7,7 +7,7 @@
 
 namespace kx {
 
-Mp3Cache::Mp3Cache(Probe probe) : probe_(std::move(probe)) {}
+Mp3Cache::Mp3Cache(Probe probe) : probe_(std::move(probe)), ownProbe_(true) {}
 
 Mp3Facts Mp3Cache::Get(const std::string& path) {
   struct stat info {};
@@ -16,18 +16,37 @@ Mp3Facts Mp3Cache::Get(const std::string& path) {
   const std::int64_t size = info.st_size;
   const std::int64_t modified =
       static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-  {
-    const std::lock_guard lock(mutex_);
-    const auto found = entries_.find(path);
-    if (found != entries_.end() && found->second.size == size &&
-        found->second.modifiedNs == modified)
-      return found->second.facts;
-  }
+  if (std::optional<Mp3Facts> known = Known(path, size, modified))
+    return *std::move(known);
   // Read outside the lock: other files are probed meanwhile.
   Mp3Facts facts = probe_(path);
-  const std::lock_guard lock(mutex_);
-  entries_[path] = Entry{size, modified, facts};
+  Remember(path, size, modified, facts);
   return facts;
+}
+
+Mp3Facts Mp3Cache::GetOpen(const std::string& path, int fd, std::int64_t size,
+                           std::int64_t modifiedNs) {
+  if (std::optional<Mp3Facts> known = Known(path, size, modifiedNs))
+    return *std::move(known);
+  Mp3Facts facts = ownProbe_ ? probe_(path) : ProbeMp3Open(fd, size);
+  Remember(path, size, modifiedNs, facts);
+  return facts;
+}
+
+std::optional<Mp3Facts> Mp3Cache::Known(const std::string& path, std::int64_t size,
+                                        std::int64_t modifiedNs) {
+  const std::lock_guard lock(mutex_);
+  const auto found = entries_.find(path);
+  if (found != entries_.end() && found->second.size == size &&
+      found->second.modifiedNs == modifiedNs)
+    return found->second.facts;
+  return std::nullopt;
+}
+
+void Mp3Cache::Remember(const std::string& path, std::int64_t size, std::int64_t modifiedNs,
+                        const Mp3Facts& facts) {
+  const std::lock_guard lock(mutex_);
+  entries_[path] = Entry{size, modifiedNs, facts};
 }
 
 Mp3Cache& SharedMp3Cache() {

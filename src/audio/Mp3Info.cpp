@@ -47,8 +47,10 @@ constexpr const char* kNotMpeg = "не является файлом MP3";
 class Fd {
 public:
   explicit Fd(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  // A descriptor someone else opened and closes.
+  explicit Fd(int borrowed) : fd_(borrowed), owned_(false) {}
   ~Fd() {
-    if (fd_ >= 0)
+    if (owned_ && fd_ >= 0)
       ::close(fd_);
   }
   Fd(const Fd&) = delete;
@@ -68,6 +70,7 @@ public:
 
 private:
   int fd_;
+  bool owned_ = true;
 };
 
 class Decoder {
@@ -230,6 +233,8 @@ Mp3Facts NotMpeg(const std::string& error) {
   return facts;
 }
 
+Mp3Facts ProbeOpen(const Fd& file, std::int64_t size, bool walk);
+
 Mp3Facts Probe(const std::string& path, bool walk) {
   const Fd file(path);
   struct stat info {};
@@ -239,7 +244,10 @@ Mp3Facts Probe(const std::string& path, bool walk) {
     return NotMpeg("не удалось открыть файл");
   if (!S_ISREG(info.st_mode))
     return NotMpeg(kNotMpeg);
-  const std::int64_t size = info.st_size;
+  return ProbeOpen(file, info.st_size, walk);
+}
+
+Mp3Facts ProbeOpen(const Fd& file, std::int64_t size, bool walk) {
   if (size == 0)
     return NotMpeg(std::string(kNotMpeg) + ": файл пуст");
 
@@ -344,6 +352,10 @@ Mp3Facts Probe(const std::string& path, bool walk) {
 
 Mp3Facts ProbeMp3(const std::string& path) {
   return Probe(path, true);
+}
+
+Mp3Facts ProbeMp3Open(int fd, std::int64_t size) {
+  return ProbeOpen(Fd(fd), size, true);
 }
 
 Mp3Facts audio::ProbeMp3ThroughDecoder(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct Mp3Facts {
 // memory. Safe to call from several threads at once.
 Mp3Facts ProbeMp3(const std::string& path);
 
+// The same for a regular file of `size` bytes that is already open for
+// reading as `fd` (left open).
+Mp3Facts ProbeMp3Open(int fd, std::int64_t size);
+
 // "1,50": seconds with two decimals and a decimal comma.
 std::string FormatSeconds(double seconds);
 
@@ -46,9 +51,14 @@ std::string DescribeMp3(const Mp3Facts& facts);
 class Mp3Cache {
 public:
   using Probe = std::function<Mp3Facts(const std::string&)>;
-  explicit Mp3Cache(Probe probe = ProbeMp3);
+  Mp3Cache() = default;
+  // Reads every file through `probe` instead.
+  explicit Mp3Cache(Probe probe);
 
   Mp3Facts Get(const std::string& path);
+  // The same for a file already open as `fd`, with the size and modification
+  // time its fstat gave: read through the descriptor when not known.
+  Mp3Facts GetOpen(const std::string& path, int fd, std::int64_t size, std::int64_t modifiedNs);
 
 private:
   struct Entry {
@@ -56,7 +66,11 @@ private:
     std::int64_t modifiedNs = 0;
     Mp3Facts facts;
   };
-  Probe probe_;
+  std::optional<Mp3Facts> Known(const std::string& path, std::int64_t size, std::int64_t modifiedNs);
+  void Remember(const std::string& path, std::int64_t size, std::int64_t modifiedNs, const Mp3Facts& facts);
+
+  Probe probe_ = ProbeMp3;
+  bool ownProbe_ = false;
   std::mutex mutex_;
   std::map<std::string, Entry> entries_;
 };

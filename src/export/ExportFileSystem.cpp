@@ -118,13 +118,7 @@ public:
   }
 
   std::vector<FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
-    std::vector<FileLook> looks(paths.size());
-    ForEachOnAllCores(paths.size(), [&](std::size_t i) {
-      looks[i].regular = IsRegularFile(paths[i]);
-      if (looks[i].regular)
-        looks[i].readableSize = ReadableFileSize(paths[i]);
-    });
-    return looks;
+    return LookAtSystemFiles(paths, SharedMp3Cache());
   }
 
   bool SyncFileSystem(const std::string& folder) override {
@@ -140,6 +134,30 @@ public:
 };
 
 } // namespace
+
+std::vector<FileLook> LookAtSystemFiles(const std::vector<std::string>& paths, Mp3Cache& cache) {
+  std::vector<FileLook> looks(paths.size());
+  ForEachOnAllCores(paths.size(), [&](std::size_t i) {
+    const std::string& path = paths[i];
+    FileLook& look = looks[i];
+    struct stat st {};
+    // Only a regular file is opened: never a device or a pipe.
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return;
+    look.regular = true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+      return;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      look.readableSize = static_cast<std::uint64_t>(st.st_size);
+      const std::int64_t modified =
+          static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+      look.sound = cache.GetOpen(path, fd, st.st_size, modified);
+    }
+    ::close(fd);
+  });
+  return looks;
+}
 
 std::unique_ptr<ExportDestination> ExportFileSystem::OpenDestination(const std::string& folder) {
   return std::make_unique<PathDestination>(*this, folder);

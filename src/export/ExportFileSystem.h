@@ -71,6 +71,7 @@ public:
 struct FileLook {
   bool regular = false;                      // as IsRegularFile
   std::optional<std::uint64_t> readableSize; // as ReadableFileSize, for a regular file
+  std::optional<Mp3Facts> sound;             // as JudgeMp3Files, when judged while looking
 };
 
 class ExportFileSystem {
@@ -95,7 +96,7 @@ public:
   // Puts everything written below `folder` on the device.
   virtual bool SyncFileSystem(const std::string& folder) = 0;
   // Every path looked at through the two calls above, in order; the
-  // system's files look at them on all cores.
+  // system's files look at them on all cores and judge their sound at once.
   virtual std::vector<FileLook> LookAtFiles(const std::vector<std::string>& paths);
   // What each announcement file holds as sound, in order; by default read
   // from the disk on all cores through the run's cache.
@@ -112,5 +113,9 @@ public:
 
 // The operating system's files.
 ExportFileSystem& SystemFileSystem();
+
+// How the operating system's files are looked at: on all cores, each file
+// opened once for its size and its sound, judged through `cache`.
+std::vector<FileLook> LookAtSystemFiles(const std::vector<std::string>& paths, Mp3Cache& cache);
 
 } // namespace kx

@@ -46,21 +46,27 @@ public:
     FileList(shared);
   }
 
-  // The sound of every file that could be read, after the lines above.
+  // The sound of every file that could be read, after the lines above: as
+  // judged while looking, or now.
   void JudgeSound() {
     std::vector<std::string> paths;
-    paths.reserve(readable_.size());
-    for (const Use& use : readable_)
-      paths.push_back(use.path);
-    const std::vector<Mp3Facts> facts = files_.JudgeMp3Files(paths);
-    for (std::size_t i = 0; i < readable_.size() && i < facts.size(); ++i) {
-      const Use& use = readable_[i];
+    for (const Use& use : readable_) {
+      if (!probes_[use.path].sound)
+        paths.push_back(use.path);
+    }
+    const std::vector<Mp3Facts> judged = files_.JudgeMp3Files(paths);
+    for (std::size_t i = 0; i < paths.size() && i < judged.size(); ++i)
+      probes_[paths[i]].sound = judged[i];
+    for (const Use& use : readable_) {
+      const std::optional<Mp3Facts>& sound = probes_[use.path].sound;
+      if (!sound)
+        continue;
       const std::string where = " (маршрут " + use.route + ", " + use.place + ")";
-      if (facts[i].verdict == Mp3Facts::Verdict::NotMpeg) {
+      if (sound->verdict == Mp3Facts::Verdict::NotMpeg) {
         result_.Errors.push_back(kFileNotMp3 + use.path + where);
         result_.ExportAllowed = false;
-      } else if (facts[i].verdict == Mp3Facts::Verdict::Damaged) {
-        result_.Errors.push_back(kFileDamaged + use.path + ": " + facts[i].problem + where);
+      } else if (sound->verdict == Mp3Facts::Verdict::Damaged) {
+        result_.Errors.push_back(kFileDamaged + use.path + ": " + sound->problem + where);
       }
     }
   }
@@ -97,6 +103,7 @@ private:
   struct Probe {
     bool exists = false;
     std::optional<std::uint64_t> size;
+    std::optional<Mp3Facts> sound;
   };
 
   void FileList(pugi::xml_node files) {
@@ -132,6 +139,8 @@ private:
       Probe& probe = probes_[names[i]];
       probe.exists = looks[i].regular;
       probe.size = looks[i].regular ? looks[i].readableSize : std::nullopt;
+      if (probe.size)
+        probe.sound = looks[i].sound;
     }
   }
 

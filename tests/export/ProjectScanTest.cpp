@@ -128,9 +128,10 @@ TEST(export_Scan, OnlyRegularFilesCountAsAnnouncements) {
   std::filesystem::create_directory(folder.path() / "folder.mp3");
   const std::string fifo = (folder.path() / "pipe.mp3").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string kml = folder.Write("points.mp3", "<kml/>");
   std::vector<std::string> names = {real, (folder.path() / "link.mp3").string(),
                                     (folder.path() / "folder.mp3").string(), fifo, "/dev/zero",
-                                    (folder.path() / "missing.mp3").string()};
+                                    (folder.path() / "missing.mp3").string(), kml};
   std::string station;
   for (const std::string& name : names)
     station += xml::File(name);
@@ -138,13 +139,16 @@ TEST(export_Scan, OnlyRegularFilesCountAsAnnouncements) {
       "<Project><Route><StationsForward><Station><Files>" + station +
       "</Files></Station></StationsForward></Route></Project>");
 
-  const ScanResult scan = ScanProject(document);
-  EXPECT_EQ(scan.TotalSize, 6000u);
-  EXPECT_FALSE(scan.ExportAllowed);
-  EXPECT_EQ(scan.Errors, (std::vector<std::string>{"Не найден файл: " + names[2],
-                                                   "Не найден файл: " + names[3],
-                                                   "Не найден файл: /dev/zero",
-                                                   "Не найден файл: " + names[5]}));
+  // Twice: the second scan takes the sound from the run's cache.
+  for (int pass = 0; pass < 2; ++pass) {
+    const ScanResult scan = ScanProject(document);
+    EXPECT_EQ(scan.TotalSize, 6006u);
+    EXPECT_FALSE(scan.ExportAllowed);
+    EXPECT_EQ(scan.Errors, (std::vector<std::string>{
+                               "Не найден файл: " + names[2], "Не найден файл: " + names[3],
+                               "Не найден файл: /dev/zero", "Не найден файл: " + names[5],
+                               "Файл не является файлом MP3: " + kml + " (маршрут , остановка «»)"}));
+  }
 }
 
 std::string Repeat(const std::string& text, int times) {
