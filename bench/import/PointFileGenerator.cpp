@@ -92,6 +92,22 @@ std::string KmlFileText(int placemarks, std::uint32_t seed) {
   return text + "</Document>\n</kml>\n";
 }
 
+std::string GpxFileText(int waypoints, std::uint32_t seed) {
+  Generator g(seed);
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<gpx version=\"1.1\" creator=\"bench\" "
+                     "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+  for (int i = 0; i < waypoints; ++i) {
+    const std::string name = g.Name();
+    // North and east, so that every waypoint gives a row.
+    text += "  <wpt lat=\"" + Decimal(g.Between(0, 90), 9) + "\" lon=\"" +
+            Decimal(g.Between(0, 180), 9) + "\">\n    <ele>" + Decimal(g.Between(0, 500), 3) +
+            "</ele>\n    <time>2026-01-01T00:00:00Z</time>\n    <name>" + name +
+            "</name>\n    <cmt>" + name + "</cmt>\n    <desc>" + g.Name() + "</desc>\n  </wpt>\n";
+  }
+  return text + "</gpx>\n";
+}
+
 std::string WaypointFileText(int waypoints, std::uint32_t seed) {
   Generator g(seed);
   std::string text =

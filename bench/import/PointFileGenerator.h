@@ -15,6 +15,10 @@ std::string CheckPointFileText(int points, std::uint32_t seed);
 // four deep inside one Document.
 std::string KmlFileText(int placemarks, std::uint32_t seed);
 
+// A GPX 1.1 file of `waypoints` waypoints north and east, each with an
+// elevation, a time, a name, a comment and a description.
+std::string GpxFileText(int waypoints, std::uint32_t seed);
+
 // An OziExplorer waypoint file (Windows-1251, CR LF) of `waypoints` lines.
 std::string WaypointFileText(int waypoints, std::uint32_t seed);
 

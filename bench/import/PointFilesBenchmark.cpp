@@ -1,6 +1,6 @@
 // The point file readers on large generated files: a check-point file read,
 // sorted and listed; a KML file read beside pugixml's bare parse of the same
-// file, and the parts of that read; a waypoint file read.
+// file, and the parts of that read; a waypoint file read; a GPX file read.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include "PointFileGenerator.h"
 #include "SyntheticProject.h"
 #include "import/CheckPointFile.h"
+#include "import/GpxFile.h"
 #include "import/KmlFile.h"
 #include "import/WaypointFile.h"
 
@@ -35,9 +36,11 @@ struct Files {
   std::string chp = folder + "/points.chp";
   std::string kml = folder + "/points.kml";
   std::string wpt = folder + "/points.wpt";
+  std::string gpx = folder + "/points.gpx";
   std::uint64_t chpBytes = kx::bench::WriteTextFile(chp, kx::bench::CheckPointFileText(kPoints, 1));
   std::uint64_t kmlBytes = kx::bench::WriteTextFile(kml, kx::bench::KmlFileText(kPoints, 2));
   std::uint64_t wptBytes = kx::bench::WriteTextFile(wpt, kx::bench::WaypointFileText(kPoints, 3));
+  std::uint64_t gpxBytes = kx::bench::WriteTextFile(gpx, kx::bench::GpxFileText(kPoints, 4));
 
   ~Files() {
     std::error_code ignored;
@@ -121,6 +124,17 @@ void BM_ReadWaypointFile(benchmark::State& state) {
   Report(state, files->wptBytes, rows);
 }
 
+void BM_ReadGpxFile(benchmark::State& state) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    std::vector<kx::PointRow> list;
+    kx::ReadGpxFile(files->gpx, list);
+    rows = list.size();
+    benchmark::DoNotOptimize(list.data());
+  }
+  Report(state, files->gpxBytes, rows);
+}
+
 // The KML pair runs first: the heap that the large lists of the other cases
 // leave behind slows the many small allocations of a following reader, and
 // the pair must meet the same conditions as each other and as a fresh editor.
@@ -129,6 +143,7 @@ BENCHMARK(BM_ReadKmlFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlParseKmlReaderOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KmlRowsFromReadyTexts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWaypointFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGpxFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckPointFileReadSortList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0)
     return 0;
   // The first byte picks the file's name and whether the kind is named.
-  static const char* const kNames[] = {"p.chp", "p.WPT", "p.kml", "p.txt", "p"};
-  const std::string file = Folder() + "/" + kNames[data[0] % 5];
+  static const char* const kNames[] = {"p.chp", "p.WPT", "p.kml", "p.gpx", "p.Kmz", "p.txt", "p"};
+  const std::string file = Folder() + "/" + kNames[data[0] % 7];
   std::optional<kx::PointFileKind> kind;
   if (data[0] & 0x80)
-    kind = static_cast<kx::PointFileKind>((data[0] >> 3) % 3);
+    kind = static_cast<kx::PointFileKind>((data[0] >> 3) % 5);
   if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
     std::fwrite(data + 1, 1, size - 1, out);
     std::fclose(out);

@@ -19,12 +19,13 @@ enum class Key {
   LastKmlFile,
   StationFormMap,
   MainFormMap,
-  MapTiles
+  MapTiles,
+  LastGpxFile
 };
 
-constexpr std::array<const char*, 11> kKeyNames = {
+constexpr std::array<const char*, 12> kKeyNames = {
     "MainForm",    "StationForm", "FileEditForm",   "LastProject", "GetPointForm", "LastChpFile",
-    "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles"};
+    "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles",     "LastGpxFile"};
 
 Key KeyOf(HandedLayout which) {
   switch (which) {
@@ -96,7 +97,8 @@ void AppSettings::StoreGeometrySetting(HandedLayout which, const std::string& te
 PickerSettings AppSettings::ReadPickerSettings() const {
   const IniFile ini = IniFile::Load(path_);
   return {ReadKey(ini, Key::GetPointForm), ReadKey(ini, Key::LastChpFile),
-          ReadKey(ini, Key::LastWptFile), ReadKey(ini, Key::LastKmlFile)};
+          ReadKey(ini, Key::LastWptFile), ReadKey(ini, Key::LastKmlFile),
+          ReadKey(ini, Key::LastGpxFile)};
 }
 
 void AppSettings::WritePickerSettings(const PickerSettings& keys) const noexcept {
@@ -109,6 +111,7 @@ void AppSettings::WritePickerSettings(const PickerSettings& keys) const noexcept
     WriteKey(*ini, Key::LastChpFile, keys.LastChpFile);
     WriteKey(*ini, Key::LastWptFile, keys.LastWptFile);
     WriteKey(*ini, Key::LastKmlFile, keys.LastKmlFile);
+    WriteKey(*ini, Key::LastGpxFile, keys.LastGpxFile);
     ini->Save(path_); // at program end there is no one left to tell of a failure
   } catch (const std::exception&) {
   }

@@ -38,6 +38,7 @@ struct PickerSettings {
   std::string LastChpFile;
   std::string LastWptFile;
   std::string LastKmlFile;
+  std::string LastGpxFile;
 
   bool operator==(const PickerSettings&) const = default;
 };
@@ -70,9 +71,9 @@ public:
   // A file that cannot be written is passed over in silence.
   void StoreGeometrySetting(HandedLayout which, const std::string& text);
 
-  // The picker's four keys, read with one opening of the file.
+  // The picker's five keys, read with one opening of the file.
   PickerSettings ReadPickerSettings() const;
-  // Writes the picker's four keys, changed or not. A file that is there but
+  // Writes the picker's five keys, changed or not. A file that is there but
   // cannot be read is left alone. Never throws.
   void WritePickerSettings(const PickerSettings& keys) const noexcept;
 

@@ -1,4 +1,4 @@
-// kxroute points FILE: the point rows of a check-point, KML or waypoint file,
+// kxroute points FILE: the point rows of a check-point, KML, KMZ, GPX or waypoint file,
 // one a line, TAB-separated, as the point picker would list them.
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +34,7 @@ void PrintRows(const std::vector<PointRow>& rows) {
   }
 }
 
-constexpr const char* kUsage = "usage: kxroute points FILE.chp|FILE.kml|FILE.wpt\n";
+constexpr const char* kUsage = "usage: kxroute points FILE.chp|FILE.kml|FILE.kmz|FILE.gpx|FILE.wpt\n";
 
 } // namespace
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "import/CheckPointFile.h"
+#include "import/GpxFile.h"
 #include "import/KmlFile.h"
+#include "import/KmzFile.h"
 #include "import/WaypointFile.h"
 
 namespace kx {
@@ -39,8 +41,27 @@ bool ReadRows(PointFileKind kind, const std::string& fileName, std::vector<Point
     return ReadWaypointFile(fileName, rows, messages);
   case PointFileKind::Kml:
     return ReadKmlFile(fileName, rows);
+  case PointFileKind::Gpx:
+    return ReadGpxFile(fileName, rows);
+  case PointFileKind::Kmz:
+    return ReadKmzFile(fileName, rows);
   }
   return false;
+}
+
+const char* DamagedText(PointFileKind kind) {
+  switch (kind) {
+  case PointFileKind::Kml:
+    return kMsgKmlFileDamaged;
+  case PointFileKind::Gpx:
+    return kMsgGpxFileDamaged;
+  case PointFileKind::Kmz:
+    return kMsgKmzFileDamaged;
+  case PointFileKind::CheckPoint:
+  case PointFileKind::Waypoint:
+    break;
+  }
+  return kMsgPointFileDamaged;
 }
 
 } // namespace
@@ -56,13 +77,20 @@ std::optional<PointFileKind> PointFileKindOf(std::string_view fileName) {
     return PointFileKind::Waypoint;
   if (extension == ".kml")
     return PointFileKind::Kml;
+  if (extension == ".gpx")
+    return PointFileKind::Gpx;
+  if (extension == ".kmz")
+    return PointFileKind::Kmz;
   return std::nullopt;
 }
 
 PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFileKind> kind,
                             std::vector<PointRow>& rows, MessageSink& messages) {
   PointFileRead result;
-  result.Kind = kind ? kind : PointFileKindOf(fileName);
+  const std::optional<PointFileKind> named = PointFileKindOf(fileName);
+  result.Kind = kind ? kind : named;
+  if (result.Kind == PointFileKind::Kml && named == PointFileKind::Kmz)
+    result.Kind = PointFileKind::Kmz;
   if (!result.Kind) {
     result.Failure = kMsgPointFileKindUnknown;
     return result;
@@ -77,8 +105,7 @@ PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFile
     if (!std::filesystem::exists(fileName, ec))
       result.Failure = kMsgPointFileNotFound;
     else
-      result.Failure =
-          *result.Kind == PointFileKind::Kml ? kMsgKmlFileDamaged : kMsgPointFileDamaged;
+      result.Failure = DamagedText(*result.Kind);
   }
   return result;
 }

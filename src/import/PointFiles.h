@@ -13,18 +13,21 @@
 
 namespace kx {
 
-// In the order the point picker and the settings know them.
-enum class PointFileKind { CheckPoint, Waypoint, Kml };
+// In the order the point picker and the settings know them. A KMZ file is
+// chosen in the picker's KML mode; it has a reader of its own.
+enum class PointFileKind { CheckPoint, Waypoint, Kml, Gpx, Kmz };
 
 // Why a file gave no rows, where its reader says nothing itself.
 inline constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
 inline constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
+inline constexpr const char* kMsgGpxFileDamaged = "Ошибка в файле GPX.";
+inline constexpr const char* kMsgKmzFileDamaged = "Ошибка в файле KMZ.";
 inline constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
 inline constexpr const char* kMsgPointFileKindUnknown =
-    "Неизвестный вид файла точек: нужен файл .chp, .kml или .wpt.";
+    "Неизвестный вид файла точек: нужен файл .chp, .kml, .kmz, .gpx или .wpt.";
 
-// The kind a file name's extension names (.chp, .wpt, .kml, in any case);
-// none for any other.
+// The kind a file name's extension names (.chp, .wpt, .kml, .gpx, .kmz, in
+// any case); none for any other.
 std::optional<PointFileKind> PointFileKindOf(std::string_view fileName);
 
 struct PointFileRead {
@@ -34,9 +37,10 @@ struct PointFileRead {
 };
 
 // Appends the rows of a point file, read by the reader of `kind` or, without
-// one, of the kind the file's extension names. The check-point and waypoint
-// readers tell `messages` why they refuse a file; the KML reader is silent
-// and keeps the rows read before a failure. Either way Failure says why.
+// one, of the kind the file's extension names; asked for KML, a file named
+// *.kmz is read as KMZ. The check-point and waypoint readers tell
+// `messages` why they refuse a file; the KML, KMZ and GPX readers are silent
+// and keep the rows read before a failure. Either way Failure says why.
 PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFileKind> kind,
                             std::vector<PointRow>& rows, MessageSink& messages);
 

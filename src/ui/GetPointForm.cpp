@@ -33,7 +33,11 @@ QString DialogFilter(PointFileKind kind) {
   case PointFileKind::Waypoint:
     return QStringLiteral("Файл точек Ozi Explorer (*.wpt);;Все файлы (*)");
   case PointFileKind::Kml:
-    return QStringLiteral("Google Earth KML файл (*.kml);;Все файлы (*)");
+  case PointFileKind::Kmz:
+    return QStringLiteral(
+        "Google Earth KML файл (*.kml);;Google Earth KMZ файл (*.kmz);;Все файлы (*)");
+  case PointFileKind::Gpx:
+    return QStringLiteral("Файл GPX (*.gpx);;Все файлы (*)");
   }
   return QStringLiteral("Все файлы (*)");
 }
@@ -132,7 +136,10 @@ std::string& TGetPointForm::LastFile(PointFileKind kind) {
     return keys_.LastChpFile;
   case PointFileKind::Waypoint:
     return keys_.LastWptFile;
+  case PointFileKind::Gpx:
+    return keys_.LastGpxFile;
   case PointFileKind::Kml:
+  case PointFileKind::Kmz: // a KMZ file is chosen in the KML mode
     break;
   }
   return keys_.LastKmlFile;

@@ -25,7 +25,8 @@ inline constexpr const char* kMsgChoosePoint = "Выберите точку";
 // Radius of a picked row whose radius text is not a number.
 inline constexpr std::int32_t kDefaultPickedRadius = 50;
 
-// The point picker: lists the points of a check-point, waypoint or KML file
+// The point picker: lists the points of a check-point, waypoint, KML (or
+// KMZ) or GPX file
 // and hands the chosen one's coordinate texts and radius to the route editor.
 // It remembers the last file of each kind and reads it again only when the
 // list no longer holds its rows. Created once; prepared by an OpenFor*
@@ -42,6 +43,7 @@ public:
   void OpenForCheckPoints() { OpenFor(PointFileKind::CheckPoint); }
   void OpenForWaypoints() { OpenFor(PointFileKind::Waypoint); }
   void OpenForKml() { OpenFor(PointFileKind::Kml); }
+  void OpenForGpx() { OpenFor(PointFileKind::Gpx); }
 
   // The chosen row's values; meaningful only after the picker closed with OK.
   const std::string& SelectedLatitude() const { return selectedLatitude_; }
@@ -60,6 +62,7 @@ public:
   const std::string& LastChpFile() const { return keys_.LastChpFile; }
   const std::string& LastWptFile() const { return keys_.LastWptFile; }
   const std::string& LastKmlFile() const { return keys_.LastKmlFile; }
+  const std::string& LastGpxFile() const { return keys_.LastGpxFile; }
   const std::string& LayoutText() const { return keys_.Layout; }
 
   void ClearPoints();
@@ -94,7 +97,7 @@ private:
   bool settingsRead_ = false;
   PickerSettings keys_;
   std::optional<PointFileKind> mode_;
-  std::array<bool, 3> loaded_{}; // by PointFileKind
+  std::array<bool, 5> loaded_{}; // by PointFileKind
   WindowLayout rememberedLayout_{7};
   std::string selectedLatitude_;
   std::string selectedLongitude_;

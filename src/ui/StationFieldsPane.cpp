@@ -75,7 +75,8 @@ QWidget* StationFieldsPane::BuildCoordinatesPage(QTabWidget* pages) {
       {"btnFwdGetFromKx", "CHP", "Загрузить из файла контрольных точек Кестрикс'а",
        PointFileKind::CheckPoint},
       {"btnFwdGetFromOzi", "WPT", "Загрузить из файла OziExplorer waypoints",
-       PointFileKind::Waypoint}};
+       PointFileKind::Waypoint},
+      {"btnGpx", "GPX", "Загрузить из файла GPX", PointFileKind::Gpx}};
   for (const PointButton& p : points) {
     auto* button = new QPushButton(QString::fromUtf8(p.caption), group);
     button->setObjectName(QString::fromLatin1(p.name));

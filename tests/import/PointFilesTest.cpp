@@ -17,6 +17,8 @@ namespace {
 TEST(PointFiles, EachKindByExtensionOrByNameAndWhyAFileGaveNoRows) {
   test::TempFolder folder;
   const std::string kml = test::ReadFileBytes(test::DataFile("sample.kml"));
+  const std::string gpx = test::ReadFileBytes(test::DataFile("sample-kml.gpx"));
+  const std::string kmz = test::ReadFileBytes(test::DataFile("sample.kmz"));
   struct Case {
     std::string file;
     std::optional<PointFileKind> asked;
@@ -40,6 +42,16 @@ TEST(PointFiles, EachKindByExtensionOrByNameAndWhyAFileGaveNoRows) {
        "", false},
       {folder.Write("kml-inside.chp", kml), PointFileKind::Kml, PointFileKind::Kml,
        "Красная площадь", "", false},
+      {test::DataFile("sample-kml.gpx"), {}, PointFileKind::Gpx, "Красная площадь", "", false},
+      {test::DataFile("sample.kmz"), {}, PointFileKind::Kmz, "Красная площадь", "", false},
+      {folder.Write("UPPER.GPX", gpx), {}, PointFileKind::Gpx, "Красная площадь", "", false},
+      // The picker's KML mode takes KMZ files too: their name says which.
+      {folder.Write("UPPER.KMZ", kmz), PointFileKind::Kml, PointFileKind::Kmz, "Красная площадь",
+       "", false},
+      {folder.Write("kmz-inside.kml", kmz), PointFileKind::Kml, PointFileKind::Kml, nullptr,
+       kMsgKmlFileDamaged, false},
+      {folder.Write("gpx-inside.txt", gpx), PointFileKind::Gpx, PointFileKind::Gpx,
+       "Красная площадь", "", false},
       {folder.Path("points.txt"), {}, {}, nullptr, kMsgPointFileKindUnknown, false},
       {folder.Path("noextension"), {}, {}, nullptr, kMsgPointFileKindUnknown, false},
       {folder.Path("gone.chp"),
@@ -55,6 +67,10 @@ TEST(PointFiles, EachKindByExtensionOrByNameAndWhyAFileGaveNoRows) {
        nullptr,
        kMsgKmlFileDamaged,
        false},
+      {folder.Write("broken.gpx", kml), {}, PointFileKind::Gpx, nullptr, kMsgGpxFileDamaged, false},
+      {folder.Write("broken.kmz", kml), {}, PointFileKind::Kmz, nullptr, kMsgKmzFileDamaged, false},
+      {folder.Path("gone.gpx"), {}, PointFileKind::Gpx, nullptr, kMsgPointFileNotFound, false},
+      {folder.Path("gone.kmz"), {}, PointFileKind::Kmz, nullptr, kMsgPointFileNotFound, false},
       {folder.Write("bare.wpt", "no header\n"),
        {},
        PointFileKind::Waypoint,

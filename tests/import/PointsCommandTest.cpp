@@ -1,5 +1,6 @@
 // The kxroute tool's points command, run as a process.
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,18 @@ TEST(PointsCommand, PrintsOneTabSeparatedLinePerRow) {
   EXPECT_EQ(wpt.Status, 0);
   EXPECT_NE(wpt.Out.find("Дворцовая 2\t59° 56,345’ N\t30° 18,952’ E\t30\n"), std::string::npos)
       << wpt.Out;
+
+  // GPX and KMZ files: the rows of the KML file they were made from (the
+  // GPX reader leaves out the points south and west).
+  const ToolRun gpx = RunPoints(Quoted(test::DataFile("sample-kml.gpx")));
+  EXPECT_EQ(gpx.Status, 0);
+  EXPECT_EQ(gpx.Out, "Красная площадь\t55° 45,349’ N\t37° 37,033’ E\t30\n"
+                     "Zero\t0° 00,000’ N\t0° 00,000’ E\t30\n"
+                     "Дворцовая, 2\t59° 56,345’ N\t30° 18,951’ E\t30\n");
+  const ToolRun kmz = RunPoints(Quoted(test::DataFile("sample.kmz")));
+  EXPECT_EQ(kmz.Status, 0);
+  EXPECT_EQ(kmz.Out, kml.Out);
+  EXPECT_EQ(kmz.Err, "");
 }
 
 TEST(PointsCommand, ChoosesTheReaderByExtensionIgnoringCase) {
@@ -63,6 +76,14 @@ TEST(PointsCommand, ReportsFilesThatWereNotRead) {
   const ToolRun kml = RunPoints(Quoted(folder.Write("bad.kml", "not xml")));
   EXPECT_EQ(kml.Status, 1);
   EXPECT_NE(kml.Err, "");
+
+  for (const auto& [name, failure] : {std::pair{"bad.gpx", kMsgGpxFileDamaged},
+                                      std::pair{"bad.kmz", kMsgKmzFileDamaged}}) {
+    const ToolRun bad = RunPoints(Quoted(folder.Write(name, "not xml")));
+    EXPECT_EQ(bad.Status, 1) << name;
+    EXPECT_EQ(bad.Out, "") << name;
+    EXPECT_EQ(bad.Err, std::string(failure) + "\n") << name;
+  }
 }
 
 TEST(PointsCommand, WrongUsage) {

@@ -339,7 +339,8 @@ TEST_F(GetPointFormTest, UnreadableKmlIsSilentAndKeepsTheRememberedFile) {
   form->show();
   Choose(Fixture("broken.kml", "<kml><Document><Placemark>"));
   EXPECT_EQ(prompts.dialogs.back().filter,
-            QStringLiteral("Google Earth KML файл (*.kml);;Все файлы (*)"));
+            QStringLiteral("Google Earth KML файл (*.kml);;Google Earth KMZ файл (*.kmz);;Все "
+                           "файлы (*)"));
   EXPECT_TRUE(prompts.messages.empty());
   EXPECT_EQ(List()->topLevelItemCount(), 0);
   EXPECT_EQ(form->LastKmlFile(), kml);
@@ -596,7 +597,7 @@ TEST_F(GetPointFormTest, KeysComeFromAndGoBackToTheMainWindowsSettingsOnly) {
     // Alone, with nobody to hand its keys to, a picker writes no file at all.
     {
       TGetPointForm alone(prompts);
-      alone.LoadPickerSettings({"1,2,3,4,5,6,7", chp, {}, kml});
+      alone.LoadPickerSettings({"1,2,3,4,5,6,7", chp, {}, kml, {}});
       alone.OpenForCheckPoints();
     }
     EXPECT_EQ(IniFile::Load(programIni).Read("COMMON", "LastKmlFile"), "");

@@ -272,6 +272,30 @@ TEST_F(StationFormTest, PickedPointFillsTheFields) {
   EXPECT_EQ(form->Work().ForwardStations[0].Latitude, 5545349);
 }
 
+TEST_F(StationFormTest, EachPointButtonAsksForItsKindOfFile) {
+  Open();
+  std::vector<PointFileKind> asked;
+  form->PickPoint = [&asked](PointFileKind kind) -> std::optional<PickedPoint> {
+    asked.push_back(kind);
+    return std::nullopt;
+  };
+  const char* const buttons[] = {"btnFwdGetFromGoogle", "btnFwdGetFromKx", "btnFwdGetFromOzi",
+                                 "btnGpx"};
+  for (const char* name : buttons)
+    Find<QPushButton>(name)->click();
+  EXPECT_EQ(asked, (std::vector<PointFileKind>{PointFileKind::Kml, PointFileKind::CheckPoint,
+                                               PointFileKind::Waypoint, PointFileKind::Gpx}));
+  // The GPX button sits beside the others and looks like them.
+  auto* gpx = Find<QPushButton>("btnGpx");
+  auto* kml = Find<QPushButton>("btnFwdGetFromGoogle");
+  EXPECT_EQ(gpx->text(), QStringLiteral("GPX"));
+  EXPECT_EQ(gpx->parentWidget(), kml->parentWidget());
+  EXPECT_EQ(gpx->y(), kml->y());
+  EXPECT_EQ(gpx->icon().isNull(), kml->icon().isNull());
+  EXPECT_FALSE(gpx->autoDefault());
+  EXPECT_FALSE(gpx->toolTip().isEmpty());
+}
+
 TEST_F(StationFormTest, LayoutIsAppliedOnlyWhole) {
   Open(kRoute, "10,20,700,560,360,0,60,30,230,70");
   EXPECT_EQ(form->geometry().topLeft(), QPoint(20, 10));
