@@ -66,10 +66,11 @@ pugi::xml_attribute LocalAttribute(pugi::xml_node node, const char* name) {
   return {};
 }
 
-// A decimal number of degrees ("55.755833", "+37", ".5", "0.") as a count of
-// 1/100000 of a degree: digits beyond the fifth are cut, as the KML reader
-// cuts them. None for anything else (exponents, letters, two signs, empty
-// texts) and for values beyond `limit` whole degrees or below zero.
+// A decimal number of degrees ("55.755833", "-37", ".5", "0.") as a count of
+// 1/100000 of a degree, negative south and west: digits beyond the fifth are
+// cut, as the KML reader cuts them. None for anything else (exponents,
+// letters, two signs, empty texts) and for values beyond `limit` whole
+// degrees either way.
 std::optional<std::int64_t> FixedDegrees(std::string_view text, int limit) {
   text = TrimBy(text, IsXmlSpace);
   bool negative = false;
@@ -106,9 +107,9 @@ std::optional<std::int64_t> FixedDegrees(std::string_view text, int limit) {
     fraction *= 10;
   const std::int64_t value = whole * 100000 + fraction;
   const std::int64_t most = std::int64_t{limit} * 100000;
-  if (value > most || (value == most && cutAway) || (negative && (value != 0 || cutAway)))
+  if (value > most || (value == most && cutAway))
     return std::nullopt;
-  return value;
+  return negative ? -value : value;
 }
 
 class GpxReader {

@@ -21,9 +21,9 @@ inline constexpr const char* kGpxPointName = "Точка ";
 // names, whatever namespace prefix they carry: `wpt` under the root, `rtept`
 // under `rte`, and `trkpt` under `trk`/`trkseg` when it has a name. The name
 // is `name`, else `desc`; coordinates are the `lat` and `lon` attributes in
-// decimal degrees. A point south of the equator or west of Greenwich (the
-// device knows no hemisphere), out of range, or with a number that does not
-// read gives no row. A file in a declared code page other than the
+// decimal degrees, listed with S and W south and west as the KML reader
+// lists them. A point out of range, or with a number that does not read,
+// gives no row. A file in a declared code page other than the
 // parser's own is converted first. False, with no message, when the file is
 // not XML or its root is not `gpx`.
 bool ReadGpxFile(const std::string& fileName, std::vector<PointRow>& rows);

@@ -24,15 +24,14 @@ std::vector<PointRow> Rows(const std::string& text, bool read = true) {
 }
 
 TEST(GpxFile, GpsbabelFilesMadeFromTheKmlFixturesGiveTheKmlRows) {
-  // gpsbabel keeps only placemarks placed by a Point; the GPX reader drops
-  // points south or west, which the KML reader lists with S and W.
+  // gpsbabel keeps only placemarks placed by a Point (not by a LookAt alone).
   struct Case {
     const char* kml;
     const char* gpx;
     std::vector<std::size_t> kept; // the KML rows the GPX file gives, in order
   };
   const Case cases[] = {
-      {"sample.kml", "sample-kml.gpx", {0, 2, 3}},
+      {"sample.kml", "sample-kml.gpx", {0, 1, 2, 3, 4}},
       {"sample-cp1251.kml", "sample-cp1251-kml.gpx", {0}},
       {"sample-koi8r.kml", "sample-koi8r-kml.gpx", {0}},
   };
@@ -103,9 +102,11 @@ TEST(GpxFile, CoordinateTextsAreCutLikeKmlAndUnusablePointsSkipped) {
       {"-0.0", "-0", "0° 00,000’ N", "0° 00,000’ E"},
       {"90", "180.00000", "90° 00,000’ N", "180° 00,000’ E"},
       {"0000000000000000000055.5", "37.5", "55° 30,000’ N", "37° 30,000’ E"},
-      {"-33.5", "37.5", nullptr, nullptr},       // south: the device has no hemisphere
-      {"55.5", "-0.00001", nullptr, nullptr},    // west
-      {"-0.000001", "37.5", nullptr, nullptr},   // south, if only just
+      {"-33.5", "37.5", "33° 30,000’ S", "37° 30,000’ E"}, // south and west, as KML lists them
+      {"55.5", "-0.00001", "55° 30,000’ N", "0° 00,000’ W"},
+      {"-0.000001", "37.5", "0° 00,000’ N", "37° 30,000’ E"}, // cut to nothing
+      {"-90", "-180", "90° 00,000’ S", "180° 00,000’ W"},
+      {"-90.00001", "37.5", nullptr, nullptr},
       {"90.00001", "37.5", nullptr, nullptr},    // beyond the pole
       {"55.5", "180.000001", nullptr, nullptr},  // beyond the date line
       {"90.0000000", "180.000000", "90° 00,000’ N", "180° 00,000’ E"},

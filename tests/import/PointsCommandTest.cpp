@@ -36,13 +36,10 @@ TEST(PointsCommand, PrintsOneTabSeparatedLinePerRow) {
   EXPECT_NE(wpt.Out.find("Дворцовая 2\t59° 56,345’ N\t30° 18,952’ E\t30\n"), std::string::npos)
       << wpt.Out;
 
-  // GPX and KMZ files: the rows of the KML file they were made from (the
-  // GPX reader leaves out the points south and west).
+  // GPX and KMZ files: the rows of the KML file they were made from.
   const ToolRun gpx = RunPoints(Quoted(test::DataFile("sample-kml.gpx")));
   EXPECT_EQ(gpx.Status, 0);
-  EXPECT_EQ(gpx.Out, "Красная площадь\t55° 45,349’ N\t37° 37,033’ E\t30\n"
-                     "Zero\t0° 00,000’ N\t0° 00,000’ E\t30\n"
-                     "Дворцовая, 2\t59° 56,345’ N\t30° 18,951’ E\t30\n");
+  EXPECT_EQ(gpx.Out, kml.Out);
   const ToolRun kmz = RunPoints(Quoted(test::DataFile("sample.kmz")));
   EXPECT_EQ(kmz.Status, 0);
   EXPECT_EQ(kmz.Out, kml.Out);
