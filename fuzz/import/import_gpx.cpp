@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const kx::PointRow& row : rows) {
     const std::string_view latitude = row.Latitude;
     const std::string_view longitude = row.Longitude;
-    if (row.Name.empty() || row.Radius != kx::kGpxRadius || !latitude.ends_with(" N") ||
-        !longitude.ends_with(" E") || Degrees(latitude) > 90 || Degrees(longitude) > 180)
+    const bool northSouth = latitude.ends_with(" N") || latitude.ends_with(" S");
+    const bool eastWest = longitude.ends_with(" E") || longitude.ends_with(" W");
+    if (row.Name.empty() || row.Radius != kx::kGpxRadius || !northSouth || !eastWest ||
+        Degrees(latitude) > 90 || Degrees(longitude) > 180)
       __builtin_trap();
   }
   return 0;
