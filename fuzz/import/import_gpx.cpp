@@ -1,5 +1,5 @@
 // Arbitrary bytes as a GPX file: a refused text gives no rows, and every row
-// read carries a full set of texts for a point north and east, within range.
+// read carries a full set of texts for a point within range.
 #include <cstdint>
 #include <string_view>
 #include <vector>
