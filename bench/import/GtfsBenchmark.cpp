@@ -19,8 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "import/gtfs/GtfsFeed.h"
+#include "import/gtfs/GtfsImport.h"
+#include "project/ProjectDocument.h"
 
 namespace {
 
@@ -176,10 +179,27 @@ bool Measure(const char* what, const fs::path& path) {
     if (read.feed)
       for (const kx::gtfs::Route& route : read.feed->routes)
         patterns += route.forward.patterns.size() + route.reverse.patterns.size();
+    // The import of 50 routes on top of the read: routes made and put into
+    // a project's text, as the tool's --out does.
+    double importSeconds = 0;
+    if (read.feed) {
+      const auto importStart = std::chrono::steady_clock::now();
+      std::vector<std::string> ids;
+      for (std::size_t i = 0; i < 50 && i < read.feed->routes.size(); ++i)
+        ids.push_back(read.feed->routes[i * read.feed->routes.size() / 50].id);
+      const kx::gtfs::ImportResult result = kx::gtfs::ImportRoutes(*read.feed, ids);
+      pugi::xml_document project;
+      kx::InitNewProject(project);
+      for (const auto& route : result.routes)
+        project.document_element().append_copy(route->document_element());
+      if (result.routes.size() != ids.size() || kx::SerializeDocument(project).empty())
+        ::_exit(4);
+      importSeconds = Seconds(importStart);
+    }
     char line[512];
-    const int n = std::snprintf(line, sizeof line, "%.2f %.1f %zu %zu %s", seconds,
+    const int n = std::snprintf(line, sizeof line, "%.2f %.1f %zu %zu %.3f %s", seconds,
                                 static_cast<double>(usage.ru_maxrss) / 1024.0,
-                                read.feed ? read.feed->routes.size() : 0, patterns,
+                                read.feed ? read.feed->routes.size() : 0, patterns, importSeconds,
                                 read.error.message.c_str());
     if (::write(pipeEnds[1], line, static_cast<std::size_t>(n)) != n)
       ::_exit(3);
@@ -195,14 +215,19 @@ bool Measure(const char* what, const fs::path& path) {
   double peakMb = 0;
   std::size_t routes = 0;
   std::size_t patterns = 0;
-  if (n <= 0 || std::sscanf(line, "%lf %lf %zu %zu", &seconds, &peakMb, &routes, &patterns) != 4 ||
+  double importSeconds = 0;
+  if (n <= 0 ||
+      std::sscanf(line, "%lf %lf %zu %zu %lf", &seconds, &peakMb, &routes, &patterns,
+                  &importSeconds) != 5 ||
       !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::printf("%-7s failed: %s\n", what, line);
     return false;
   }
-  const bool met = seconds < 10 && peakMb < 1024;
-  std::printf("%-7s ReadFeed %.2f s, peak %.0f MB (%zu routes, %zu patterns)%s\n", what, seconds,
-              peakMb, routes, patterns, met ? "" : "  -- over the target");
+  const bool met = seconds < 10 && peakMb < 1024 && seconds + importSeconds < 10;
+  std::printf("%-7s ReadFeed %.2f s, peak %.0f MB (%zu routes, %zu patterns); 50 routes made "
+              "into a project %.3f s more%s\n",
+              what, seconds, peakMb, routes, patterns, importSeconds,
+              met ? "" : "  -- over the target");
   return met;
 }
 
