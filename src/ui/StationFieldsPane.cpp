@@ -92,8 +92,12 @@ QWidget* StationFieldsPane::BuildCoordinatesPage(QTabWidget* pages) {
   place->setToolTip(QStringLiteral("Поставить остановку щелчком по карте"));
   place->setAutoDefault(false);
   connect(place, &QPushButton::clicked, this, &StationFieldsPane::PlaceRequested);
-  pointButtons->addWidget(place);
   form->addRow(pointButtons);
+  // A row of its own: beside four file buttons it would be cut on a narrow page.
+  auto* placeRow = new QHBoxLayout();
+  placeRow->addWidget(place);
+  placeRow->addStretch(1);
+  form->addRow(placeRow);
   pageLayout->addWidget(group);
   pageLayout->addStretch(1);
   return page;
