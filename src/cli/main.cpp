@@ -3,11 +3,84 @@
 #include <string>
 #include <vector>
 
+#include "app/Version.h"
 #include "cli/Commands.h"
 
 namespace {
 
-void PrintUsage() {
+using Runner = int (*)(const std::vector<std::string>&);
+
+// One verb of the tool: its name, the command that runs it and its help.
+struct Verb {
+  const char* Name;
+  Runner Run;
+  const char* Help;
+};
+
+constexpr Verb kVerbs[] = {
+    {"export", kx::cli::RunExport,
+     "usage: kxroute export PROJECT.kxrtp DEST_DIR\n"
+     "\n"
+     "Checks the project as the export wizard does and writes its device files\n"
+     "and announcement sounds into DEST_DIR. Problems found by the check are\n"
+     "printed to standard error; any of them stops the export.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
+    {"scan", kx::cli::RunScan,
+     "usage: kxroute scan PROJECT.kxrtp\n"
+     "\n"
+     "Prints the number of routes, announcements and files of the project, the\n"
+     "total size of its files and the problems that would stop an export.\n"
+     "Exits with 1 when the project cannot be exported.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
+    {"points", kx::cli::RunPoints,
+     "usage: kxroute points FILE.chp|FILE.kml|FILE.kmz|FILE.gpx|FILE.wpt\n"
+     "\n"
+     "Reads a point file and prints one line per point: name, latitude,\n"
+     "longitude and radius in metres, separated by TABs. The reader is chosen\n"
+     "by the file's extension.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
+    {"dump", kx::cli::RunDump,
+     "usage: kxroute dump DEST_DIR\n"
+     "\n"
+     "Prints the device files of an export found in DEST_DIR as readable text.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
+    {"info", kx::cli::RunInfo,
+     "usage: kxroute info FILE.mp3...\n"
+     "\n"
+     "Prints one line per file saying what sound it holds. Exits with 1 when\n"
+     "any file is not MPEG audio.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
+    {"gtfs", kx::cli::RunGtfs,
+     "usage:\n"
+     "  kxroute gtfs FEED --list\n"
+     "  kxroute gtfs FEED --route ID [--route ID...] [--radius N] [--capture N]\n"
+     "               (--out NEW.kxrtp | --into PROJECT.kxrtp)\n"
+     "\n"
+     "FEED is a GTFS feed: a .zip file or a folder of its text files.\n"
+     "\n"
+     "options:\n"
+     "  --list          print the feed's routes, one per line: id, short name,\n"
+     "                  long name, trips and stops in each direction\n"
+     "  --route ID      make the route with this id into a project route\n"
+     "                  (may be given more than once)\n"
+     "  --radius N      zone radius of every station, in metres (1-100000, default 50)\n"
+     "  --capture N     capture angle of every station, in degrees (0-90, default 45)\n"
+     "  --out FILE      write the routes into a new project FILE\n"
+     "  --into FILE     add the routes to the existing project FILE\n"
+     "  --help          show this help and exit\n"},
+};
+
+void PrintUsage(std::FILE* out) {
   std::fputs("usage:\n"
              "  kxroute export PROJECT.kxrtp DEST_DIR\n"
              "  kxroute scan PROJECT.kxrtp\n"
@@ -16,31 +89,50 @@ void PrintUsage() {
              "  kxroute info FILE.mp3...\n"
              "  kxroute gtfs FEED --list\n"
              "  kxroute gtfs FEED --route ID [--route ID...] [--radius N] [--capture N]\n"
-             "               (--out NEW.kxrtp | --into PROJECT.kxrtp)\n",
-             stderr);
+             "               (--out NEW.kxrtp | --into PROJECT.kxrtp)\n"
+             "  kxroute --help | --version\n",
+             out);
 }
+
+void PrintHelp() {
+  std::fputs("kxroute: the route editor's command-line tool.\n\n", stdout);
+  PrintUsage(stdout);
+  std::fputs("\n"
+             "Run 'kxroute VERB --help' for one verb's options.\n"
+             "Exit status: 0 done, 1 failed, 2 wrong usage.\n",
+             stdout);
+}
+
+int Flushed() { return std::fflush(stdout) == 0 ? kx::cli::kExitOk : kx::cli::kExitFailed; }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
   if (argc < 2) {
-    PrintUsage();
+    PrintUsage(stderr);
     return kx::cli::kExitUsage;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
   const char* command = argv[1];
-  if (std::strcmp(command, "export") == 0)
-    return kx::cli::RunExport(args);
-  if (std::strcmp(command, "scan") == 0)
-    return kx::cli::RunScan(args);
-  if (std::strcmp(command, "points") == 0)
-    return kx::cli::RunPoints(args);
-  if (std::strcmp(command, "info") == 0)
-    return kx::cli::RunInfo(args);
-  if (std::strcmp(command, "gtfs") == 0)
-    return kx::cli::RunGtfs(args);
-  if (std::strcmp(command, "dump") == 0)
-    return kx::cli::RunDump(args);
-  PrintUsage();
+  if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
+    PrintHelp();
+    return Flushed();
+  }
+  if (std::strcmp(command, "--version") == 0) {
+    std::printf("kxroute %d.%d.%d\n", kx::kVersionMajor, kx::kVersionMinor, kx::kVersionPatch);
+    return Flushed();
+  }
+  std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Verb& verb : kVerbs) {
+    if (std::strcmp(command, verb.Name) != 0)
+      continue;
+    for (const std::string& arg : args) {
+      if (arg == "--help") {
+        std::fputs(verb.Help, stdout);
+        return Flushed();
+      }
+    }
+    return verb.Run(args);
+  }
+  PrintUsage(stderr);
   return kx::cli::kExitUsage;
 }
