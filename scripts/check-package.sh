@@ -70,10 +70,11 @@ if ! command -v update-mime-database >/dev/null; then
 else
 mkdir -p "$scratch/mime/packages"
 cp "$tree/usr/share/mime/packages/kxroute-editor.xml" "$scratch/mime/packages/"
-if update-mime-database "$scratch/mime" 2>"$scratch/mime.err" && [ ! -s "$scratch/mime.err" ]; then
+if XDG_DATA_DIRS=$scratch update-mime-database "$scratch/mime" 2>"$scratch/mime.err" && [ ! -s "$scratch/mime.err" ]; then
   grep -q "application/x-kxroute-project:\*\.kxrtp" "$scratch/mime/globs2" ||
     fail "*.kxrtp is not mapped to application/x-kxroute-project"
-  grep -qP "^application/x-kxroute-project\t\tProject$" "$scratch/mime/XMLnamespaces" ||
+  # An empty namespace, the root element, the type.
+  grep -qxF " Project application/x-kxroute-project" "$scratch/mime/XMLnamespaces" ||
     fail "no XML root rule for Project"
 else
   cat "$scratch/mime.err" >&2
