@@ -20,12 +20,14 @@ enum class Key {
   StationFormMap,
   MainFormMap,
   MapTiles,
-  LastGpxFile
+  LastGpxFile,
+  Language
 };
 
-constexpr std::array<const char*, 12> kKeyNames = {
+constexpr std::array<const char*, 13> kKeyNames = {
     "MainForm",    "StationForm", "FileEditForm",   "LastProject", "GetPointForm", "LastChpFile",
-    "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles",     "LastGpxFile"};
+    "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles",     "LastGpxFile",
+    "Language"};
 
 Key KeyOf(HandedLayout which) {
   switch (which) {
@@ -72,6 +74,10 @@ void AppSettings::Read() {
   mapTiles_ = ini.Read(kSettingsSection, KeyName(Key::MapTiles), unset);
   if (mapTiles_ == unset)
     mapTiles_.reset();
+}
+
+std::string AppSettings::ReadLanguage() const {
+  return ReadKey(IniFile::Load(path_), Key::Language);
 }
 
 std::optional<MainLayout> AppSettings::ApplyGeometry() const {

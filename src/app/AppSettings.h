@@ -63,6 +63,10 @@ public:
   const std::optional<std::string>& MapTiles() const { return mapTiles_; }
   const std::string& LastProject() const { return lastProject_; }
 
+  // The `Language` key as written ("ru", "en"; empty when missing), read on
+  // its own before any window is built.
+  std::string ReadLanguage() const;
+
   // The layout to apply, when the stored text holds all seven numbers;
   // section widths of 0 or below become 200 and 70.
   std::optional<MainLayout> ApplyGeometry() const;

@@ -11,10 +11,10 @@ namespace kx {
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("AboutForm"));
-  setWindowTitle(QStringLiteral("О программе"));
+  setWindowTitle(tr("О программе"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* name = new QLabel(QStringLiteral("Кестрикс-Редактор маршрутов"), this);
+  auto* name = new QLabel(tr("Кестрикс-Редактор маршрутов"), this);
   name->setObjectName(QStringLiteral("lblProgramName"));
   QFont font = name->font();
   font.setPointSize(font.pointSize() + 4);
@@ -22,12 +22,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   name->setFont(font);
 
   const QString versionText = QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch);
-  auto* version = new QLabel(QStringLiteral("Версия %1").arg(versionText), this);
+  auto* version = new QLabel(tr("Версия %1").arg(versionText), this);
   version->setObjectName(QStringLiteral("lblVersion"));
 
   auto* purpose = new QLabel(
-      QStringLiteral("Подготовка маршрутов, остановок и объявлений для бортового автоинформатора "
-                     "и запись их на флеш диск."),
+      tr("Подготовка маршрутов, остановок и объявлений для бортового автоинформатора "
+         "и запись их на флеш диск."),
       this);
   purpose->setObjectName(QStringLiteral("lblPurpose"));
   purpose->setWordWrap(true);

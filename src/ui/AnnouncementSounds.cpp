@@ -59,10 +59,8 @@ void AnnouncementSounds::Clear() {
 QString AnnouncementSounds::DurationText(const Mp3Facts& facts) {
   if (facts.verdict == Mp3Facts::Verdict::NotMpeg)
     return {};
-  char text[32];
   const long long tenths = std::llround(std::max(0.0, facts.seconds) * 10.0);
-  std::snprintf(text, sizeof text, "%lld,%lld с", tenths / 10, tenths % 10);
-  return QString::fromUtf8(text);
+  return tr("%1,%2 с").arg(tenths / 10).arg(tenths % 10);
 }
 
 std::optional<QString> AnnouncementSounds::Problem(const Mp3Facts& facts) {

@@ -32,10 +32,10 @@ AnnouncementsPane::AnnouncementsPane(RouteLists& lists, AnnouncementEditing& edi
   tbPlayFile = AddToolButton(toolBar_, "tbPlayFile", QString(), QString(), -1);
   connect(tbPlayFile, &QToolButton::clicked, this, &AnnouncementsPane::PlayToggled);
   // The bar shows no tooltips; its hints stay for assistive tools.
-  tbAddFile->setAccessibleName(QStringLiteral("Добавить файл"));
-  tbDeleteFile->setAccessibleName(QStringLiteral("Удалить файл"));
-  tbFileMoveUp->setAccessibleName(QStringLiteral("Переместить вверх"));
-  tbFileMoveDown->setAccessibleName(QStringLiteral("Переместить вниз"));
+  tbAddFile->setAccessibleName(tr("Добавить файл"));
+  tbDeleteFile->setAccessibleName(tr("Удалить файл"));
+  tbFileMoveUp->setAccessibleName(tr("Переместить вверх"));
+  tbFileMoveDown->setAccessibleName(tr("Переместить вниз"));
   layout->addWidget(toolBar_);
 
   model_ = new AnnouncementListModel(lists, editing, this);
@@ -118,10 +118,10 @@ void AnnouncementsPane::SetPlayAvailable(bool available, const QString& why) {
 
 void AnnouncementsPane::SetPlaying(bool playing) {
   playing_ = playing;
-  const QString hint = playing ? QStringLiteral("Остановить") : QStringLiteral("Прослушать");
+  const QString hint = playing ? tr("Остановить") : tr("Прослушать");
   tbPlayFile->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaStop : QStyle::SP_MediaPlay));
   tbPlayFile->setAccessibleName(hint);
-  tbPlayFile->setToolTip(playAvailable_ ? hint + QStringLiteral(" (Пробел)") : playUnavailable_);
+  tbPlayFile->setToolTip(playAvailable_ ? hint + tr(" (Пробел)") : playUnavailable_);
   UpdateButtons();
 }
 

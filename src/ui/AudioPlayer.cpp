@@ -267,7 +267,7 @@ bool AudioPlayer::Available() const {
 }
 
 QString AudioPlayer::UnavailableText() const {
-  return QStringLiteral("Нет устройства вывода звука");
+  return tr("Нет устройства вывода звука");
 }
 
 void AudioPlayer::Play(PlayProgram program) {

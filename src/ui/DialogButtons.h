@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QShowEvent>
@@ -16,7 +17,7 @@ struct OkCancelButtons {
 // (objectNames btnOk and btnCancel); Enter in a field presses neither.
 inline OkCancelButtons AddOkCancelRow(QBoxLayout* layout, QWidget* owner, const QString& okText) {
   auto* row = new QHBoxLayout();
-  OkCancelButtons buttons{new QPushButton(okText, owner), new QPushButton(QStringLiteral("Отмена"), owner)};
+  OkCancelButtons buttons{new QPushButton(okText, owner), new QPushButton(QCoreApplication::translate("kx::TCheckedDialog", "Отмена"), owner)};
   buttons.Ok->setObjectName(QStringLiteral("btnOk"));
   buttons.Cancel->setObjectName(QStringLiteral("btnCancel"));
   buttons.Ok->setAutoDefault(false);

@@ -27,18 +27,18 @@ namespace kx {
 
 namespace {
 
-const char* const kNextCaption = "Далее >";
-const char* const kExportCaption = "Экспорт";
-const char* const kDoneCaption = "Готово";
+const char* const kNextCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Далее >");
+const char* const kExportCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Экспорт");
+const char* const kDoneCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Готово");
 
 // Work that ends within this is taken up at once, as if it had run here; a
 // longer wait would be felt as a frozen window.
 constexpr std::chrono::milliseconds kBriefWait{150};
 
-QLabel* AddRow(QFormLayout* form, const char* caption, const char* name) {
+QLabel* AddRow(QFormLayout* form, const QString& caption, const char* name) {
   auto* value = new QLabel(form->parentWidget());
   value->setObjectName(QString::fromLatin1(name));
-  form->addRow(QString::fromUtf8(caption), value);
+  form->addRow(caption, value);
   return value;
 }
 
@@ -56,7 +56,7 @@ TExportForm::TExportForm(UserPrompts& prompts, VolumeSource& volumes, ExportFile
     : QDialog(parent), prompts_(prompts), volumes_(volumes), files_(files),
       link_(std::make_shared<WindowLink>(this)) {
   setObjectName(QStringLiteral("ExportForm"));
-  setWindowTitle(QStringLiteral("Экспорт маршрутов"));
+  setWindowTitle(tr("Экспорт маршрутов"));
   setModal(true);
   BuildPages();
   setFixedSize(500, 360);
@@ -90,25 +90,25 @@ void TExportForm::WaitForExport() {
 void TExportForm::BuildPages() {
   auto* layout = new QVBoxLayout(this);
 
-  gbProjectInfo_ = new QGroupBox(QStringLiteral("Информация о проекте"), this);
+  gbProjectInfo_ = new QGroupBox(tr("Информация о проекте"), this);
   gbProjectInfo_->setObjectName(QStringLiteral("gbProjectInfo"));
   auto* info = new QFormLayout(gbProjectInfo_);
-  lblRouteCnt_ = AddRow(info, "Маршрутов:", "lblRouteCnt");
-  lblStationCnt_ = AddRow(info, "Объявлений:", "lblStationCnt");
-  lblFileCnt_ = AddRow(info, "Файлов:", "lblFileCnt");
-  lblFileSize_ = AddRow(info, "Общий размер файлов:", "lblFileSize");
+  lblRouteCnt_ = AddRow(info, tr("Маршрутов:"), "lblRouteCnt");
+  lblStationCnt_ = AddRow(info, tr("Объявлений:"), "lblStationCnt");
+  lblFileCnt_ = AddRow(info, tr("Файлов:"), "lblFileCnt");
+  lblFileSize_ = AddRow(info, tr("Общий размер файлов:"), "lblFileSize");
 
-  gbSelectDisk_ = new QGroupBox(QStringLiteral("Выбор диска для экспорта"), this);
+  gbSelectDisk_ = new QGroupBox(tr("Выбор диска для экспорта"), this);
   gbSelectDisk_->setObjectName(QStringLiteral("gbSelectDisk"));
   auto* disk = new QVBoxLayout(gbSelectDisk_);
   disk->addWidget(
-      new QLabel(QStringLiteral("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
+      new QLabel(tr("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
   DiskList_ = new QListWidget(gbSelectDisk_);
   DiskList_->setObjectName(QStringLiteral("DiskList"));
   DiskList_->setSelectionMode(QAbstractItemView::SingleSelection);
   disk->addWidget(DiskList_);
   auto* folderRow = new QHBoxLayout();
-  cbSubdirectory_ = new QCheckBox(QStringLiteral("Экспорт в папку"), gbSelectDisk_);
+  cbSubdirectory_ = new QCheckBox(tr("Экспорт в папку"), gbSelectDisk_);
   cbSubdirectory_->setObjectName(QStringLiteral("cbSubdirectory"));
   edSubdirectory_ = new QLineEdit(gbSelectDisk_);
   edSubdirectory_->setObjectName(QStringLiteral("edSubdirectory"));
@@ -123,25 +123,24 @@ void TExportForm::BuildPages() {
   folderRow->addWidget(btnSubdirectory_);
   disk->addLayout(folderRow);
   auto* warning = new QLabel(
-      QStringLiteral(
-          "ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
+      tr("ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
       gbSelectDisk_);
   warning->setObjectName(QStringLiteral("Label7"));
   warning->setWordWrap(true);
   disk->addWidget(warning);
 
-  gbExportProgress_ = new QGroupBox(QStringLiteral("Экспорт проекта"), this);
+  gbExportProgress_ = new QGroupBox(tr("Экспорт проекта"), this);
   gbExportProgress_->setObjectName(QStringLiteral("gbExportProgress"));
   auto* progress = new QFormLayout(gbExportProgress_);
-  lblTimeElapsed_ = AddRow(progress, "Времени затрачено:", "lblTimeElapsed");
-  lblTimeRemained_ = AddRow(progress, "Времени осталось:", "lblTimeRemained");
-  lblCurOperation_ = AddRow(progress, "Текущая операция:", "lblCurOperation");
+  lblTimeElapsed_ = AddRow(progress, tr("Времени затрачено:"), "lblTimeElapsed");
+  lblTimeRemained_ = AddRow(progress, tr("Времени осталось:"), "lblTimeRemained");
+  lblCurOperation_ = AddRow(progress, tr("Текущая операция:"), "lblCurOperation");
   ProgressBar_ = new QProgressBar(gbExportProgress_);
   ProgressBar_->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar_->setRange(0, 100);
   progress->addRow(ProgressBar_);
 
-  gbError_ = new QGroupBox(QStringLiteral("Ошибки при экспорте:"), this);
+  gbError_ = new QGroupBox(tr("Ошибки при экспорте:"), this);
   gbError_->setObjectName(QStringLiteral("gbError"));
   auto* errors = new QVBoxLayout(gbError_);
   ErrorMemo_ = new QPlainTextEdit(gbError_);
@@ -165,13 +164,13 @@ void TExportForm::BuildPages() {
   busy->addWidget(lblBusy_, 1);
 
   auto* buttons = new QHBoxLayout();
-  btnBack_ = new QPushButton(QStringLiteral("< Назад"), this);
+  btnBack_ = new QPushButton(tr("< Назад"), this);
   btnBack_->setObjectName(QStringLiteral("btnBack"));
   btnBack_->setEnabled(false);
-  btnNext_ = new QPushButton(QString::fromUtf8(kNextCaption), this);
+  btnNext_ = new QPushButton(tr(kNextCaption), this);
   btnNext_->setObjectName(QStringLiteral("btnNext"));
   btnNext_->setDefault(true);
-  btnCancel_ = new QPushButton(QStringLiteral("Отмена"), this);
+  btnCancel_ = new QPushButton(tr("Отмена"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   buttons->addStretch(1);
   buttons->addWidget(btnBack_);
@@ -201,7 +200,7 @@ void TExportForm::PrepareExport(const pugi::xml_document* document) {
   ClearError();
   HidePages();
   gbProjectInfo_->show();
-  btnNext_->setText(QString::fromUtf8(kNextCaption));
+  btnNext_->setText(tr(kNextCaption));
   btnBack_->setEnabled(false);
   gbSelectDisk_->setEnabled(true);
   RunScan();
@@ -268,7 +267,7 @@ void TExportForm::btnNextClick() {
     gbProjectInfo_->hide();
     gbSelectDisk_->show();
     btnBack_->setEnabled(true);
-    btnNext_->setText(QString::fromUtf8(kExportCaption));
+    btnNext_->setText(tr(kExportCaption));
     DiskList_->setFocus(); // arrows or Space pick a drive, Enter exports
     ListDrivesInBackground();
     return;
@@ -279,7 +278,7 @@ void TExportForm::btnNextClick() {
   }
   const int selected = DiskList_->currentRow();
   if (selected < 0 || DiskList_->selectedItems().isEmpty()) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgNoDiskChosen),
+    prompts_.Message(this, QString::fromUtf8(kErrorCaption), tr(kMsgNoDiskChosen),
                      MessageIcon::Error);
     return;
   }
@@ -361,7 +360,7 @@ void TExportForm::ShowProgressPage() {
   btnBack_->setEnabled(false);
   gbSelectDisk_->hide();
   gbExportProgress_->show();
-  lblTimeElapsed_->setText(QStringLiteral("0 мин, 0 сек"));
+  lblTimeElapsed_->setText(tr("0 мин, 0 сек"));
   lblTimeRemained_->setText(QStringLiteral("---"));
   lblCurOperation_->clear();
   ProgressBar_->setValue(0);
@@ -377,7 +376,7 @@ void TExportForm::btnBackClick() {
   btnBack_->setEnabled(false);
   gbSelectDisk_->hide();
   gbProjectInfo_->show();
-  btnNext_->setText(QString::fromUtf8(kNextCaption));
+  btnNext_->setText(tr(kNextCaption));
   ClearError();
   RunScan();
 }
@@ -397,7 +396,7 @@ void TExportForm::cbSubdirectoryClick() {
 
 void TExportForm::btnSubdirectoryClick() {
   const QString chosen = prompts_.ExistingFolder(
-      this, QStringLiteral("Выберите папку для экспорта:"), edSubdirectory_->text());
+      this, tr("Выберите папку для экспорта:"), edSubdirectory_->text());
   if (chosen.isEmpty())
     return;
   const QString path = WithOneTrailingSlash(chosen);
@@ -431,7 +430,7 @@ void TExportForm::DropBackgroundWork() {
 }
 
 void TExportForm::ShowBusy(const char* text) {
-  lblBusy_->setText(text ? QString::fromUtf8(text) : QString());
+  lblBusy_->setText(text ? tr(text) : QString());
   lblBusy_->setVisible(text != nullptr);
   BusyIndicator_->setVisible(text != nullptr);
 }
@@ -457,7 +456,7 @@ void TExportForm::ExportDone() {
   if (!ActiveExportThread)
     return;
   const int code = ActiveExportThread->ResultCode();
-  btnNext_->setText(QString::fromUtf8(kDoneCaption));
+  btnNext_->setText(tr(kDoneCaption));
   btnNext_->setEnabled(true);
   btnNext_->setFocus(); // Enter closes the finished wizard
   if (code != kExportOk) {

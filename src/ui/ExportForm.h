@@ -30,11 +30,11 @@ class ScanFiles;
 class TExportThread;
 class UserPrompts;
 
-inline constexpr const char* kMsgNoDiskChosen = "Не выбран диск для экспорта";
+inline constexpr const char* kMsgNoDiskChosen = QT_TRANSLATE_NOOP("kx::TExportForm", "Не выбран диск для экспорта");
 // Shown beside the busy indicator while the wizard waits for its threads.
-inline constexpr const char* kBusyScan = "Проверка файлов проекта...";
-inline constexpr const char* kBusyDrives = "Опрос дисков...";
-inline constexpr const char* kBusySpace = "Проверка свободного места...";
+inline constexpr const char* kBusyScan = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка файлов проекта...");
+inline constexpr const char* kBusyDrives = QT_TRANSLATE_NOOP("kx::TExportForm", "Опрос дисков...");
+inline constexpr const char* kBusySpace = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка свободного места...");
 
 // The export wizard: project information with the scan, the choice of the
 // destination, and the progress of the export running on its own thread.

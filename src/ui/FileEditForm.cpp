@@ -31,8 +31,8 @@ namespace {
 constexpr int kSharedHeight = 378;
 constexpr int kStationHeight = 332;
 
-QRadioButton* Radio(QWidget* parent, const char* name, const char* text) {
-  auto* radio = new QRadioButton(QString::fromUtf8(text), parent);
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
+  auto* radio = new QRadioButton(text, parent);
   radio->setObjectName(QString::fromLatin1(name));
   return radio;
 }
@@ -57,7 +57,7 @@ bool DelayKeyAllowed(const QKeyEvent* key) {
 TFileEditForm::TFileEditForm(UserPrompts& prompts, QWidget* parent)
     : TCheckedDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("FileEditForm"));
-  setWindowTitle(QStringLiteral("Редактирование объявления"));
+  setWindowTitle(tr("Редактирование объявления"));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   BuildWindow();
@@ -73,7 +73,7 @@ void TFileEditForm::BuildWindow() {
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(4);
   auto* fileRow = new QHBoxLayout();
-  fileRow->addWidget(new QLabel(QStringLiteral("Файл объявления"), this));
+  fileRow->addWidget(new QLabel(tr("Файл объявления"), this));
   edFileName_ = new QLineEdit(this);
   edFileName_->setObjectName(QStringLiteral("edFileName"));
   fileRow->addWidget(edFileName_, 1);
@@ -91,43 +91,43 @@ void TFileEditForm::BuildWindow() {
   connect(player_, &AudioPlayer::Started, this, &TFileEditForm::ShowPlaying);
   connect(player_, &AudioPlayer::Stopped, this, &TFileEditForm::ShowPlaying);
 
-  gbSharedFileType_ = new QGroupBox(QStringLiteral("Тип общего файла"), this);
+  gbSharedFileType_ = new QGroupBox(tr("Тип общего файла"), this);
   gbSharedFileType_->setObjectName(QStringLiteral("gbSharedFileType"));
   auto* sharedLayout = new QHBoxLayout(gbSharedFileType_);
   sharedLayout->setContentsMargins(6, 2, 6, 2);
-  cbSharedNext_ = new QCheckBox(QStringLiteral("\"Следующая остановка\""), gbSharedFileType_);
+  cbSharedNext_ = new QCheckBox(tr("\"Следующая остановка\""), gbSharedFileType_);
   cbSharedNext_->setObjectName(QStringLiteral("cbSharedNext"));
-  cbSharedClose_ = new QCheckBox(QStringLiteral("Закрытие двери"), gbSharedFileType_);
+  cbSharedClose_ = new QCheckBox(tr("Закрытие двери"), gbSharedFileType_);
   cbSharedClose_->setObjectName(QStringLiteral("cbSharedClose"));
   sharedLayout->addWidget(cbSharedNext_);
   sharedLayout->addWidget(cbSharedClose_);
   layout->addWidget(gbSharedFileType_);
   layout->addStretch(1);
 
-  auto* gbFileSettings = new QGroupBox(QStringLiteral("Воспроизвести по событию"), this);
+  auto* gbFileSettings = new QGroupBox(tr("Воспроизвести по событию"), this);
   gbFileSettings->setObjectName(QStringLiteral("gbFileSettings"));
   auto* settings = new QVBoxLayout(gbFileSettings);
   settings->setSpacing(4);
   settings->setContentsMargins(6, 4, 6, 4);
   auto* playRow = new QHBoxLayout();
-  rbPlayOnDelay_ = Radio(gbFileSettings, "rbPlayOnDelay", "Воспроизвести по задержке");
-  rbPlayOnInput_ = Radio(gbFileSettings, "rbPlayOnInput", "Воспроизвести по входу");
+  rbPlayOnDelay_ = Radio(gbFileSettings, "rbPlayOnDelay", tr("Воспроизвести по задержке"));
+  rbPlayOnInput_ = Radio(gbFileSettings, "rbPlayOnInput", tr("Воспроизвести по входу"));
   rbPlayOnDelay_->setChecked(true);
   playRow->addWidget(rbPlayOnDelay_);
   playRow->addWidget(rbPlayOnInput_);
   settings->addLayout(playRow);
   auto* groups = new QHBoxLayout();
-  DelayGroup_ = new QGroupBox(QStringLiteral("Настройки задержки"), gbFileSettings);
+  DelayGroup_ = new QGroupBox(tr("Настройки задержки"), gbFileSettings);
   DelayGroup_->setObjectName(QStringLiteral("DelayGroup"));
   auto* delay = new QVBoxLayout(DelayGroup_);
   delay->setSpacing(2);
   delay->setContentsMargins(6, 4, 6, 4);
-  const char* const delayNames[4][2] = {{"rbInStation", "От входа в зону остановки"},
-                                        {"rbPrevFile", "От предыдущего объявления"},
-                                        {"rbOutStation", "От выхода из зоны остановки"},
-                                        {"rbSharedFile", "От общего объявления:"}};
+  const char* const delayNames[4][2] = {{"rbInStation", QT_TR_NOOP("От входа в зону остановки")},
+                                        {"rbPrevFile", QT_TR_NOOP("От предыдущего объявления")},
+                                        {"rbOutStation", QT_TR_NOOP("От выхода из зоны остановки")},
+                                        {"rbSharedFile", QT_TR_NOOP("От общего объявления:")}};
   for (int i = 0; i < 4; ++i) {
-    delayButtons_[i] = Radio(DelayGroup_, delayNames[i][0], delayNames[i][1]);
+    delayButtons_[i] = Radio(DelayGroup_, delayNames[i][0], tr(delayNames[i][1]));
     delay->addWidget(delayButtons_[i]);
     connect(delayButtons_[i], &QRadioButton::clicked, this,
             [this] { cbSharedFile_->setEnabled(delayButtons_[3]->isChecked()); });
@@ -137,29 +137,29 @@ void TFileEditForm::BuildWindow() {
   cbSharedFile_->setObjectName(QStringLiteral("cbSharedFile"));
   cbSharedFile_->setEnabled(false);
   delay->addWidget(cbSharedFile_);
-  delay->addWidget(new QLabel(QStringLiteral("Задержка (мс)"), DelayGroup_));
+  delay->addWidget(new QLabel(tr("Задержка (мс)"), DelayGroup_));
   edPlayDelay_ = new QLineEdit(QStringLiteral("0"), DelayGroup_);
   edPlayDelay_->setObjectName(QStringLiteral("edPlayDelay"));
   edPlayDelay_->installEventFilter(this);
   delay->addWidget(edPlayDelay_);
-  InputGroup_ = new QGroupBox(QStringLiteral("Настройки входа"), gbFileSettings);
+  InputGroup_ = new QGroupBox(tr("Настройки входа"), gbFileSettings);
   InputGroup_->setObjectName(QStringLiteral("InputGroup"));
   auto* input = new QFormLayout(InputGroup_);
   cbInput_ = new QComboBox(InputGroup_);
   cbInput_->setObjectName(QStringLiteral("cbInput"));
   cbInput_->addItems(
-      {QStringLiteral("Вход 1"), QStringLiteral("Вход 2"), QStringLiteral("Вход 3")});
+      {tr("Вход 1"), tr("Вход 2"), tr("Вход 3")});
   cbInState_ = new QComboBox(InputGroup_);
   cbInState_->setObjectName(QStringLiteral("cbInState"));
-  cbInState_->addItems({QStringLiteral("Замкнут (-)"), QStringLiteral("Разомкнут (+)")});
-  input->addRow(QStringLiteral("Вход:"), cbInput_);
-  input->addRow(QStringLiteral("Момент сработки:"), cbInState_);
+  cbInState_->addItems({tr("Замкнут (-)"), tr("Разомкнут (+)")});
+  input->addRow(tr("Вход:"), cbInput_);
+  input->addRow(tr("Момент сработки:"), cbInState_);
   groups->addWidget(DelayGroup_, 1);
   groups->addWidget(InputGroup_, 1);
   settings->addLayout(groups);
   layout->addWidget(gbFileSettings);
 
-  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("ОК"));
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, tr("ОК"));
   // Enter in a field accepts; a focused button answers Enter itself.
   buttons.Ok->setDefault(true);
   buttons.Ok->setAutoDefault(true);
@@ -302,13 +302,13 @@ bool TFileEditForm::SoundAccepted(const std::string& path) {
   const QString name = ToQ(path);
   if (facts.verdict == Mp3Facts::Verdict::NotMpeg) {
     prompts_.Message(this, QString::fromUtf8(kErrorCaption),
-                     QStringLiteral("Файл не является файлом MP3: ") + name, MessageIcon::Error);
+                     tr("Файл не является файлом MP3: ") + name, MessageIcon::Error);
     return false;
   }
   // A damaged file kept from before is not asked about at every edit.
   if (facts.verdict == Mp3Facts::Verdict::Damaged && (addMode_ || path != openedFile_)) {
-    const QString question = QStringLiteral("Файл MP3 повреждён: ") + name + QLatin1Char('\n') +
-                             ToQ(facts.problem) + QStringLiteral("\nИспользовать этот файл?");
+    const QString question = tr("Файл MP3 повреждён: ") + name + QLatin1Char('\n') +
+                             ToQ(facts.problem) + tr("\nИспользовать этот файл?");
     return prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) == Answer::Yes;
   }
   return true;
@@ -331,8 +331,8 @@ void TFileEditForm::ShowPlaying() {
   const bool available = player_->Available();
   btnPlayFile_->setEnabled(available);
   btnPlayFile_->setToolTip(!available ? player_->UnavailableText()
-                           : playing  ? QStringLiteral("Остановить")
-                                      : QStringLiteral("Прослушать"));
+                           : playing  ? tr("Остановить")
+                                      : tr("Прослушать"));
 }
 
 void TFileEditForm::hideEvent(QHideEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/GetPointForm.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,28 +30,28 @@ constexpr int kStoredColumnFallback[3] = {200, 70, 70};
 QString DialogFilter(PointFileKind kind) {
   switch (kind) {
   case PointFileKind::CheckPoint:
-    return QStringLiteral("Контрольные точки Кестрикс'а (*.chp);;Все файлы (*)");
+    return QCoreApplication::translate("kx::TGetPointForm", "Контрольные точки Кестрикс'а (*.chp);;Все файлы (*)");
   case PointFileKind::Waypoint:
-    return QStringLiteral("Файл точек Ozi Explorer (*.wpt);;Все файлы (*)");
+    return QCoreApplication::translate("kx::TGetPointForm", "Файл точек Ozi Explorer (*.wpt);;Все файлы (*)");
   case PointFileKind::Kml:
   case PointFileKind::Kmz:
-    return QStringLiteral(
+    return QCoreApplication::translate("kx::TGetPointForm", 
         "Google Earth KML файл (*.kml);;Google Earth KMZ файл (*.kmz);;Все файлы (*)");
   case PointFileKind::Gpx:
-    return QStringLiteral("Файл GPX (*.gpx);;Все файлы (*)");
+    return QCoreApplication::translate("kx::TGetPointForm", "Файл GPX (*.gpx);;Все файлы (*)");
   }
-  return QStringLiteral("Все файлы (*)");
+  return QCoreApplication::translate("kx::TGetPointForm", "Все файлы (*)");
 }
 
 // The window's own account of a file that gave no rows.
-constexpr const char* kMsgPointFileUnread = "Не удалось прочитать файл: ";
+constexpr const char* kMsgPointFileUnread = QT_TRANSLATE_NOOP("kx::TGetPointForm", "Не удалось прочитать файл: ");
 
 } // namespace
 
 TGetPointForm::TGetPointForm(UserPrompts& prompts, QWidget* parent)
     : TCheckedDialog(parent), prompts_(prompts) {
   setObjectName(QStringLiteral("GetPointForm"));
-  setWindowTitle(QStringLiteral("Выбор точки"));
+  setWindowTitle(tr("Выбор точки"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   setMinimumSize(300, 200);
@@ -71,7 +72,7 @@ void TGetPointForm::BuildWindow() {
   auto* layout = new QVBoxLayout(this);
 
   auto* fileRow = new QHBoxLayout();
-  Label1_ = new QLabel(QStringLiteral("Файл"), this);
+  Label1_ = new QLabel(tr("Файл"), this);
   Label1_->setObjectName(QStringLiteral("Label1"));
   edFile_ = new QLineEdit(this);
   edFile_->setObjectName(QStringLiteral("edFile"));
@@ -104,8 +105,8 @@ void TGetPointForm::BuildWindow() {
   lvPoints_->setSelectionMode(QAbstractItemView::SingleSelection);
   lvPoints_->setSelectionBehavior(QAbstractItemView::SelectRows);
   lvPoints_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvPoints_->setHeaderLabels({QStringLiteral("Название"), QStringLiteral("Широта"),
-                              QStringLiteral("Долгота"), QStringLiteral("Радиус")});
+  lvPoints_->setHeaderLabels({tr("Название"), tr("Широта"),
+                              tr("Долгота"), tr("Радиус")});
   for (int column = LatitudeColumn; column <= RadiusColumn; ++column)
     lvPoints_->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
   QHeaderView* header = lvPoints_->header();
@@ -121,7 +122,7 @@ void TGetPointForm::BuildWindow() {
   layout->addWidget(lvPoints_, 1);
 
   // Enter is the window's own key (see FormKeyPress), never a default button's.
-  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("ОК"));
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, tr("ОК"));
   btnOk_ = buttons.Ok;
   btnCancel_ = buttons.Cancel;
 
@@ -166,7 +167,7 @@ void TGetPointForm::ShowMessage(const std::string& title, const std::string& tex
 }
 
 void TGetPointForm::ShowLoadFailure(const std::string& fileName, const std::string& reason) {
-  lblFileError_->setText(ToQ(kMsgPointFileUnread) + PathToQ(fileName) + QLatin1Char('\n') +
+  lblFileError_->setText(tr(kMsgPointFileUnread) + PathToQ(fileName) + QLatin1Char('\n') +
                          ToQ(reason));
   lblFileError_->show();
 }
@@ -274,7 +275,7 @@ bool TGetPointForm::FormCloseQuery(int result) {
   if (result == Accepted) {
     const QList<QTreeWidgetItem*> selected = lvPoints_->selectedItems();
     if (selected.isEmpty()) {
-      prompts_.Message(this, ToQ(kPointPickerTitle), ToQ(kMsgChoosePoint), MessageIcon::Error);
+      prompts_.Message(this, ToQ(kPointPickerTitle), tr(kMsgChoosePoint), MessageIcon::Error);
       return false;
     }
     const QTreeWidgetItem* row = selected.constFirst();

@@ -21,7 +21,7 @@ namespace kx {
 
 class UserPrompts;
 
-inline constexpr const char* kMsgChoosePoint = "Выберите точку";
+inline constexpr const char* kMsgChoosePoint = QT_TRANSLATE_NOOP("kx::TGetPointForm", "Выберите точку");
 // Radius of a picked row whose radius text is not a number.
 inline constexpr std::int32_t kDefaultPickedRadius = 50;
 

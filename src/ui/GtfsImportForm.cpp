@@ -22,8 +22,8 @@ constexpr auto kBriefWait = std::chrono::milliseconds(50);
 
 enum Column { kNumber, kName, kId, kTrips, kStops, kColumns };
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
 }
@@ -47,46 +47,46 @@ TGtfsImportForm::TGtfsImportForm(UserPrompts& prompts, QWidget* parent, FeedRead
     : QDialog(parent), prompts_(prompts), reader_(std::move(reader)),
       link_(std::make_shared<WindowLink>(this)) {
   setObjectName(QStringLiteral("GtfsImportForm"));
-  setWindowTitle(QString::fromUtf8(kGtfsImportCaption));
+  setWindowTitle(tr(kGtfsImportCaption));
 
   edFeed_ = new QLineEdit(this);
   edFeed_->setObjectName(QStringLiteral("edFeed"));
   edFeed_->setReadOnly(true);
-  btnFeedFile_ = Button(this, "btnFeedFile", "Файл...");
-  btnFeedFolder_ = Button(this, "btnFeedFolder", "Папка...");
-  lblStatus_ = new QLabel(QString::fromUtf8("Выберите набор GTFS: файл .zip или папку"), this);
+  btnFeedFile_ = Button(this, "btnFeedFile", tr("Файл..."));
+  btnFeedFolder_ = Button(this, "btnFeedFolder", tr("Папка..."));
+  lblStatus_ = new QLabel(tr("Выберите набор GTFS: файл .zip или папку"), this);
   lblStatus_->setObjectName(QStringLiteral("lblStatus"));
   lblStatus_->setWordWrap(true);
   edFilter_ = new QLineEdit(this);
   edFilter_->setObjectName(QStringLiteral("edFilter"));
-  edFilter_->setPlaceholderText(QString::fromUtf8("Номер, название или route_id"));
+  edFilter_->setPlaceholderText(tr("Номер, название или route_id"));
   lvRoutes_ = new QTreeWidget(this);
   lvRoutes_->setObjectName(QStringLiteral("lvRoutes"));
   lvRoutes_->setRootIsDecorated(false);
   lvRoutes_->setColumnCount(kColumns);
-  lvRoutes_->setHeaderLabels({QString::fromUtf8("Номер"), QString::fromUtf8("Название"),
-                              QStringLiteral("route_id"), QString::fromUtf8("Рейсы"),
-                              QString::fromUtf8("Остановки")});
+  lvRoutes_->setHeaderLabels({tr("Номер"), tr("Название"),
+                              QStringLiteral("route_id"), tr("Рейсы"),
+                              tr("Остановки")});
   lvRoutes_->header()->setSectionResizeMode(kName, QHeaderView::Stretch);
   lvRoutes_->header()->setStretchLastSection(false);
   sbRadius_ = SpinBox(this, "sbRadius", 1, 100000, 50);
   sbCapture_ = SpinBox(this, "sbCapture", 0, 90, 45);
-  btnOk_ = Button(this, "btnOk", "Импортировать");
-  btnCancel_ = Button(this, "btnCancel", "Отмена");
+  btnOk_ = Button(this, "btnOk", tr("Импортировать"));
+  btnCancel_ = Button(this, "btnCancel", tr("Отмена"));
   btnOk_->setDefault(true);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QString::fromUtf8("Набор GTFS:"), this), 0, 0);
+  grid->addWidget(new QLabel(tr("Набор GTFS:"), this), 0, 0);
   grid->addWidget(edFeed_, 0, 1);
   grid->addWidget(btnFeedFile_, 0, 2);
   grid->addWidget(btnFeedFolder_, 0, 3);
-  grid->addWidget(new QLabel(QString::fromUtf8("Фильтр:"), this), 1, 0);
+  grid->addWidget(new QLabel(tr("Фильтр:"), this), 1, 0);
   grid->addWidget(edFilter_, 1, 1, 1, 3);
   auto* zone = new QHBoxLayout;
-  zone->addWidget(new QLabel(QString::fromUtf8("Радиус зоны:"), this));
+  zone->addWidget(new QLabel(tr("Радиус зоны:"), this));
   zone->addWidget(sbRadius_);
   zone->addSpacing(16);
-  zone->addWidget(new QLabel(QString::fromUtf8("Угол захвата:"), this));
+  zone->addWidget(new QLabel(tr("Угол захвата:"), this));
   zone->addWidget(sbCapture_);
   zone->addStretch();
   auto* buttons = new QHBoxLayout;
@@ -116,8 +116,8 @@ TGtfsImportForm::~TGtfsImportForm() {
 
 void TGtfsImportForm::btnFeedFileClick() {
   FileDialogSpec spec;
-  spec.title = QString::fromUtf8("Набор GTFS");
-  spec.filter = QString::fromUtf8("Набор GTFS (*.zip);;Все файлы (*)");
+  spec.title = tr("Набор GTFS");
+  spec.filter = tr("Набор GTFS (*.zip);;Все файлы (*)");
   spec.startPath = edFeed_->text();
   const QString path = prompts_.OpenFileName(this, spec);
   if (!path.isEmpty())
@@ -126,7 +126,7 @@ void TGtfsImportForm::btnFeedFileClick() {
 
 void TGtfsImportForm::btnFeedFolderClick() {
   const QString path =
-      prompts_.ExistingFolder(this, QString::fromUtf8("Папка набора GTFS"), edFeed_->text());
+      prompts_.ExistingFolder(this, tr("Папка набора GTFS"), edFeed_->text());
   if (!path.isEmpty())
     OpenFeed(path);
 }
@@ -135,7 +135,7 @@ void TGtfsImportForm::OpenFeed(const QString& path) {
   edFeed_->setText(path);
   feed_.reset();
   lvRoutes_->clear();
-  lblStatus_->setText(QString::fromUtf8(kGtfsReading));
+  lblStatus_->setText(tr(kGtfsReading));
   UpdateOk();
   // The reading works on its own copies: the window may close meanwhile.
   feedJob_ = FeedJob::Start(
@@ -156,7 +156,7 @@ void TGtfsImportForm::FeedEnded(std::shared_ptr<FeedJob> job) {
     return;
   }
   feed_ = std::move(read.feed);
-  lblStatus_->setText(QString::fromUtf8("Маршрутов в наборе: %1. Отметьте те, что нужны в проекте.")
+  lblStatus_->setText(tr("Маршрутов в наборе: %1. Отметьте те, что нужны в проекте.")
                           .arg(feed_->routes.size()));
   ListRoutes();
 }

@@ -21,8 +21,8 @@ namespace kx {
 
 class UserPrompts;
 
-inline constexpr const char* kGtfsImportCaption = "Импорт из GTFS";
-inline constexpr const char* kGtfsReading = "Чтение набора GTFS...";
+inline constexpr const char* kGtfsImportCaption = QT_TRANSLATE_NOOP("kx::TGtfsImportForm", "Импорт из GTFS");
+inline constexpr const char* kGtfsReading = QT_TRANSLATE_NOOP("kx::TGtfsImportForm", "Чтение набора GTFS...");
 
 // Routes of a GTFS feed chosen for import: the feed (a zip or a folder) is
 // read on a thread of its own while the window stays usable; its routes are

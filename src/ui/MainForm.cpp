@@ -63,7 +63,7 @@ void TMainForm::BuildRouteList() {
   // The group sits inside the style's margins, like any other group box.
   auto* central = new QWidget(this);
   auto* centralLayout = new QVBoxLayout(central);
-  groupBox_ = new QGroupBox(QStringLiteral("Список маршрутов"), central);
+  groupBox_ = new QGroupBox(tr("Список маршрутов"), central);
   groupBox_->setObjectName(QStringLiteral("GroupBox1"));
   centralLayout->addWidget(groupBox_);
   auto* layout = new QVBoxLayout(groupBox_);
@@ -224,7 +224,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // Never end under a running export: the disk would be left half written.
   if (exportForm_ && exportForm_->ExportRunning()) {
     prompts_.Message(this, QString::fromUtf8(kErrorCaption),
-                     QString::fromUtf8(kMsgWaitingForExport), MessageIcon::Information);
+                     tr(kMsgWaitingForExport), MessageIcon::Information);
     exportForm_->WaitForExport();
   }
   event->accept();
@@ -232,7 +232,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::NewProjectClick() {
   FileDialogSpec request{
-      QStringLiteral("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
+      tr("Создать новый проект"), kProjectFilter, QStringLiteral("kxrtp"), {}};
   if (!FormCloseQuery())
     return;
   const QString path = prompts_.SaveFileName(this, request);
@@ -243,7 +243,7 @@ void TMainForm::NewProjectClick() {
 }
 
 void TMainForm::OpenProjectClick() {
-  FileDialogSpec request{QStringLiteral("Открыть проект"), kProjectFilter, {}, {}};
+  FileDialogSpec request{tr("Открыть проект"), kProjectFilter, {}, {}};
   if (!FormCloseQuery())
     return;
   const QString path = prompts_.OpenFileName(this, request);
@@ -302,7 +302,7 @@ void TMainForm::SaveAsProjectClick() {
   CommitCellEdit();
   if (!project_.HasProject())
     return;
-  FileDialogSpec request{QStringLiteral("Сохранить проект как..."), kProjectFilter,
+  FileDialogSpec request{tr("Сохранить проект как..."), kProjectFilter,
                          QStringLiteral("kxrtp"), PathToQ(project_.FileName())};
   const QString path = prompts_.SaveFileName(this, request);
   if (path.isEmpty())
@@ -365,7 +365,7 @@ void TMainForm::EditRoute(std::optional<std::pair<Direction, int>> station) {
   // The stored name, which now holds what an open cell editor showed.
   if (project_.Rows()[static_cast<std::size_t>(project_.CurrentRow())].Name.empty()) {
     prompts_.Message(this, QString::fromUtf8(kNamelessRouteCaption),
-                     QString::fromUtf8(kMsgEnterRouteName), MessageIcon::None);
+                     tr(kMsgEnterRouteName), MessageIcon::None);
     return;
   }
   TStationForm editor(prompts_, this);

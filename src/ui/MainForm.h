@@ -33,9 +33,9 @@ class UndoActions;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
-inline constexpr const char* kMsgEnterRouteName = "Введите название маршрута";
-inline constexpr const char* kMsgWaitingForExport =
-    "Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.";
+inline constexpr const char* kMsgEnterRouteName = QT_TRANSLATE_NOOP("kx::TMainForm", "Введите название маршрута");
+inline constexpr const char* kMsgWaitingForExport = QT_TRANSLATE_NOOP(
+    "kx::TMainForm", "Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.");
 
 // The main window: the project's route list with its tool bar and menu.
 // Project logic lives in ProjectOperations; this class calls it and shows

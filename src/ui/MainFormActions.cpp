@@ -26,19 +26,19 @@ void TMainForm::BuildActions() {
     void (TMainForm::*handler)();
   };
   const Button buttons[] = {
-      {"tbCreateProject", "Создать новый проект", 0, &TMainForm::NewProjectClick},
-      {"tbOpenProject", "Открыть проект", 1, &TMainForm::OpenProjectClick},
-      {"tbSaveProject", "Сохранить проект", 2, &TMainForm::SaveProjectClick},
-      {"tbSaveAsProject", "Сохранить проект как...", 3, &TMainForm::SaveAsProjectClick},
+      {"tbCreateProject", QT_TR_NOOP("Создать новый проект"), 0, &TMainForm::NewProjectClick},
+      {"tbOpenProject", QT_TR_NOOP("Открыть проект"), 1, &TMainForm::OpenProjectClick},
+      {"tbSaveProject", QT_TR_NOOP("Сохранить проект"), 2, &TMainForm::SaveProjectClick},
+      {"tbSaveAsProject", QT_TR_NOOP("Сохранить проект как..."), 3, &TMainForm::SaveAsProjectClick},
       {nullptr, nullptr, 0, nullptr},
-      {"tbAdd", "Добавить новый маршрут", 4, &TMainForm::AddRouteClick},
-      {"tbClone", "Копировать выделенный маршрут", 5, &TMainForm::CloneRouteClick},
-      {"tbEdit", "Редактировать выделенный маршрут", 6, &TMainForm::EditRouteClick},
-      {"tbDelete", "Удалить выделенный маршрут", 7, &TMainForm::DeleteRouteClick},
+      {"tbAdd", QT_TR_NOOP("Добавить новый маршрут"), 4, &TMainForm::AddRouteClick},
+      {"tbClone", QT_TR_NOOP("Копировать выделенный маршрут"), 5, &TMainForm::CloneRouteClick},
+      {"tbEdit", QT_TR_NOOP("Редактировать выделенный маршрут"), 6, &TMainForm::EditRouteClick},
+      {"tbDelete", QT_TR_NOOP("Удалить выделенный маршрут"), 7, &TMainForm::DeleteRouteClick},
       {nullptr, nullptr, 0, nullptr},
-      {"tbFlashExport", "Экспорт маршрутов на флеш диск", 11, &TMainForm::tbFlashExportClick},
+      {"tbFlashExport", QT_TR_NOOP("Экспорт маршрутов на флеш диск"), 11, &TMainForm::tbFlashExportClick},
       {nullptr, nullptr, 0, nullptr},
-      {"tbAbout", "О программе", 8, &TMainForm::AboutClick},
+      {"tbAbout", QT_TR_NOOP("О программе"), 8, &TMainForm::AboutClick},
   };
   int routeButton = 0;
   for (const Button& b : buttons) {
@@ -46,8 +46,8 @@ void TMainForm::BuildActions() {
       toolBar_->addSeparator();
       continue;
     }
-    QAction* action = toolBar_->addAction(ToolImage(b.image), QString::fromUtf8(b.hint));
-    action->setToolTip(QString::fromUtf8(b.hint));
+    QAction* action = toolBar_->addAction(ToolImage(b.image), tr(b.hint));
+    action->setToolTip(tr(b.hint));
     connect(action, &QAction::triggered, this, b.handler);
     auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action));
     button->setObjectName(QString::fromLatin1(b.name));
@@ -70,9 +70,9 @@ void TMainForm::BuildActions() {
     void (TMainForm::*handler)();
   };
   auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
+    QMenu* menu = menuBar()->addMenu(tr(title));
     for (const Item& item : items) {
-      QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+      QAction* action = menu->addAction(tr(item.caption));
       action->setObjectName(QString::fromLatin1(item.name));
       if (item.image >= 0)
         action->setIcon(ToolImage(item.image));
@@ -88,36 +88,36 @@ void TMainForm::BuildActions() {
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
   undoActions_ = new UndoActions(project_.History(), this, [this](bool undo) { UndoStep(undo); });
   addMenu(
-      "&Проект",
-      {{"NewProject", "&Новый", 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
-       {"OpenProject", "&Открыть", 1, QKeySequence(Qt::CTRL | Qt::Key_O),
+      QT_TR_NOOP("&Проект"),
+      {{"NewProject", QT_TR_NOOP("&Новый"), 0, QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::NewProjectClick},
+       {"OpenProject", QT_TR_NOOP("&Открыть"), 1, QKeySequence(Qt::CTRL | Qt::Key_O),
         &TMainForm::OpenProjectClick},
-       {"SaveProject", "&Сохранить", 2, QKeySequence(Qt::CTRL | Qt::Key_S),
+       {"SaveProject", QT_TR_NOOP("&Сохранить"), 2, QKeySequence(Qt::CTRL | Qt::Key_S),
         &TMainForm::SaveProjectClick},
-       {"SaveAsProject", "Сохранить &как...", 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
+       {"SaveAsProject", QT_TR_NOOP("Сохранить &как..."), 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
         &TMainForm::SaveAsProjectClick},
-       {"FlashExport", "&Экспорт маршрутов на флеш диск...", 11, QKeySequence(Qt::CTRL | Qt::Key_E),
+       {"FlashExport", QT_TR_NOOP("&Экспорт маршрутов на флеш диск..."), 11, QKeySequence(Qt::CTRL | Qt::Key_E),
         &TMainForm::tbFlashExportClick},
-       {"GtfsImport", "&Импорт из GTFS…", -1, QKeySequence(), &TMainForm::GtfsImportClick},
-       {"ExitProgram", "В&ыход", -1, QKeySequence(), &TMainForm::ExitProgramClick}});
+       {"GtfsImport", QT_TR_NOOP("&Импорт из GTFS…"), -1, QKeySequence(), &TMainForm::GtfsImportClick},
+       {"ExitProgram", QT_TR_NOOP("В&ыход"), -1, QKeySequence(), &TMainForm::ExitProgramClick}});
   menuBar()->addMenu(undoActions_->BuildMenu(this));
   // Enter and Delete act on the current route only while no cell is edited:
   // an open cell editor takes them first (RouteCellDelegate). Insert copies
   // the current route in the list itself.
   addMenu(
-      "&Маршрут",
-      {{"AddRoute", "&Добавить", 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
+      QT_TR_NOOP("&Маршрут"),
+      {{"AddRoute", QT_TR_NOOP("&Добавить"), 4, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N),
         &TMainForm::AddRouteClick},
-       {"CloneRoute", "&Копировать", 5, QKeySequence(Qt::CTRL | Qt::Key_D),
+       {"CloneRoute", QT_TR_NOOP("&Копировать"), 5, QKeySequence(Qt::CTRL | Qt::Key_D),
         &TMainForm::CloneRouteClick},
-       {"EditRoute", "&Редактировать", 6, QKeySequence(Qt::Key_Return), &TMainForm::EditRouteClick},
-       {"DeleteRoute", "&Удалить", 7, QKeySequence(Qt::Key_Delete), &TMainForm::DeleteRouteClick},
-       {"MoveRouteUp", "Переместить маршрут &вверх", -1,
+       {"EditRoute", QT_TR_NOOP("&Редактировать"), 6, QKeySequence(Qt::Key_Return), &TMainForm::EditRouteClick},
+       {"DeleteRoute", QT_TR_NOOP("&Удалить"), 7, QKeySequence(Qt::Key_Delete), &TMainForm::DeleteRouteClick},
+       {"MoveRouteUp", QT_TR_NOOP("Переместить маршрут &вверх"), -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &TMainForm::MoveRouteUpClick},
-       {"MoveRouteDown", "Переместить маршрут в&низ", -1,
+       {"MoveRouteDown", QT_TR_NOOP("Переместить маршрут в&низ"), -1,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TMainForm::MoveRouteDownClick}});
   BuildViewMenu();
-  addMenu("&Справка", {{"About", "&О программе", 8, QKeySequence(), &TMainForm::AboutClick}});
+  addMenu(QT_TR_NOOP("&Справка"), {{"About", QT_TR_NOOP("&О программе"), 8, QKeySequence(), &TMainForm::AboutClick}});
   AddMenuKey(this, menuBar());
 }
 

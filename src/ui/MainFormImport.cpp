@@ -1,4 +1,5 @@
 // The main window's import of routes from a GTFS feed.
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "ui/GtfsImportForm.h"
@@ -19,16 +20,16 @@ void TMainForm::GtfsImportClick() {
 
 void TMainForm::AddImportedRoutes(gtfs::ImportResult result) {
   const std::size_t count = result.routes.size();
-  project_.AddRoutes(std::move(result.routes), kGtfsImportCaption);
+  project_.AddRoutes(std::move(result.routes), FromQ(QCoreApplication::translate("kx::TGtfsImportForm", kGtfsImportCaption)));
   AfterRouteCommand();
   if (result.warnings.empty() && result.refusals.empty())
     return;
-  QStringList lines{QString::fromUtf8("Добавлено маршрутов: %1.").arg(count)};
+  QStringList lines{tr("Добавлено маршрутов: %1.").arg(count)};
   for (const auto* list : {&result.refusals, &result.warnings}) {
     for (const std::string& line : *list)
       lines.append(ToQ(line));
   }
-  prompts_.Message(this, QString::fromUtf8(kGtfsImportCaption), lines.join(QStringLiteral("\n\n")),
+  prompts_.Message(this, QCoreApplication::translate("kx::TGtfsImportForm", kGtfsImportCaption), lines.join(QStringLiteral("\n\n")),
                    result.refusals.empty() ? MessageIcon::Information : MessageIcon::Warning);
 }
 

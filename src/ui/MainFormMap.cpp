@@ -20,7 +20,7 @@
 namespace kx {
 
 void TMainForm::BuildOverview() {
-  mapDock_ = new QDockWidget(QStringLiteral("Карта проекта"), this);
+  mapDock_ = new QDockWidget(tr("Карта проекта"), this);
   mapDock_->setObjectName(QStringLiteral("ProjectMapDock"));
   mapDock_->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   mapDock_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -86,11 +86,11 @@ void TMainForm::BuildOverview() {
 }
 
 void TMainForm::BuildViewMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Вид"));
+  QMenu* menu = menuBar()->addMenu(tr("&Вид"));
   menu->setObjectName(QStringLiteral("ViewMenu"));
   QAction* toggle = mapDock_->toggleViewAction();
   toggle->setObjectName(QStringLiteral("ViewProjectMap"));
-  toggle->setText(QStringLiteral("&Карта проекта"));
+  toggle->setText(tr("&Карта проекта"));
   toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   menu->addAction(toggle);
 }

@@ -1,6 +1,7 @@
 // How the map draws itself: background, tiles, lines, zones, sectors,
 // markers and the scale bar.
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -77,9 +78,9 @@ ScaleBar ScaleBarFor(double metresPerPixel) {
     }
   }
   const double rounded = std::round(best.Metres);
-  best.Label = best.Metres >= 1000 ? QStringLiteral("%1 км").arg(static_cast<qint64>(std::round(best.Metres / 1000)))
-               : best.Metres >= 1  ? QStringLiteral("%1 м").arg(static_cast<qint64>(rounded))
-                                   : QStringLiteral("%1 м").arg(QString::number(best.Metres, 'g', 3)
+  best.Label = best.Metres >= 1000 ? QCoreApplication::translate("kx::MapView", "%1 км").arg(static_cast<qint64>(std::round(best.Metres / 1000)))
+               : best.Metres >= 1  ? QCoreApplication::translate("kx::MapView", "%1 м").arg(static_cast<qint64>(rounded))
+                                   : QCoreApplication::translate("kx::MapView", "%1 м").arg(QString::number(best.Metres, 'g', 3)
                                                                     .replace(QLatin1Char('.'), QLatin1Char(',')));
   return best;
 }

@@ -32,17 +32,17 @@ MapPane::MapPane(bool overview, QWidget* parent) : QWidget(parent) {
   // behind its arrow rather than growing wider.
   auto* tools = new QToolBar(this);
   tools->setIconSize(QSize(16, 16));
-  auto* zoomIn = ToolButton(tools, "MapZoomIn", QStringLiteral("+"), QStringLiteral("Увеличить (+)"));
-  auto* zoomOut = ToolButton(tools, "MapZoomOut", QStringLiteral("−"), QStringLiteral("Уменьшить (−)"));
-  auto* fitRoute = ToolButton(tools, "MapFitRoute", QStringLiteral("Вписать маршрут"),
-                              QStringLiteral("Показать весь маршрут"));
+  auto* zoomIn = ToolButton(tools, "MapZoomIn", QStringLiteral("+"), tr("Увеличить (+)"));
+  auto* zoomOut = ToolButton(tools, "MapZoomOut", QStringLiteral("−"), tr("Уменьшить (−)"));
+  auto* fitRoute = ToolButton(tools, "MapFitRoute", tr("Вписать маршрут"),
+                              tr("Показать весь маршрут"));
   tools->addWidget(zoomIn);
   tools->addWidget(zoomOut);
   tools->addWidget(fitRoute);
   QToolButton* fitProject = nullptr;
   if (overview) {
-    fitProject = ToolButton(tools, "MapFitProject", QStringLiteral("Вписать проект"),
-                            QStringLiteral("Показать весь проект"));
+    fitProject = ToolButton(tools, "MapFitProject", tr("Вписать проект"),
+                            tr("Показать весь проект"));
     tools->addWidget(fitProject);
   }
   layout->addWidget(tools);

@@ -42,11 +42,12 @@ QVariant RouteListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RouteListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  static const char* const kTitles[kColumns] = {"Номер", "Маршрут", "Остановок"};
+  static const char* const kTitles[kColumns] = {QT_TR_NOOP("Номер"), QT_TR_NOOP("Маршрут"),
+                                                 QT_TR_NOOP("Остановок")};
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= kColumns)
     return QAbstractTableModel::headerData(section, orientation, role);
-  return ToQ(kTitles[section]);
+  return tr(kTitles[section]);
 }
 
 Qt::ItemFlags RouteListModel::flags(const QModelIndex& index) const {

@@ -118,7 +118,7 @@ QVariant StationListModel::data(const QModelIndex& index, int role) const {
 QVariant StationListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return {};
-  return section == 0 ? QStringLiteral("№") : QStringLiteral("Остановка");
+  return section == 0 ? QStringLiteral("№") : tr("Остановка");
 }
 
 Qt::ItemFlags StationListModel::flags(const QModelIndex& index) const {
@@ -209,11 +209,11 @@ QVariant AnnouncementListModel::headerData(int section, Qt::Orientation orientat
   case 0:
     return QStringLiteral("№");
   case 1:
-    return QStringLiteral("Объявление");
+    return tr("Объявление");
   case 2:
-    return QStringLiteral("Воспроизводить");
+    return tr("Воспроизводить");
   default:
-    return QStringLiteral("Длительность");
+    return tr("Длительность");
   }
 }
 

@@ -18,10 +18,10 @@ namespace kx {
 
 namespace {
 
-QLineEdit* AddField(QFormLayout* form, const char* name, const char* label) {
+QLineEdit* AddField(QFormLayout* form, const char* name, const QString& label) {
   auto* edit = new QLineEdit(form->parentWidget());
   edit->setObjectName(QString::fromLatin1(name));
-  form->addRow(QString::fromUtf8(label), edit);
+  form->addRow(label, edit);
   return edit;
 }
 
@@ -35,13 +35,14 @@ StationFieldsPane::StationFieldsPane(QTabWidget* pages) : QObject(pages) {
 QWidget* StationFieldsPane::BuildSettingsPage(QTabWidget* pages) {
   auto* page = new QWidget(pages);
   auto* pageLayout = new QVBoxLayout(page);
-  auto* typeBox = new QGroupBox(QStringLiteral("Тип остановки"), page);
+  auto* typeBox = new QGroupBox(tr("Тип остановки"), page);
   typeBox->setObjectName(QStringLiteral("StationType"));
   auto* typeBoxLayout = new QVBoxLayout(typeBox);
   stationType_ = new QButtonGroup(typeBox);
-  const char* const typeNames[2] = {"Остановка", "Промежуточная точка маршрута"};
+  const char* const typeNames[2] = {QT_TR_NOOP("Остановка"),
+                                    QT_TR_NOOP("Промежуточная точка маршрута")};
   for (int i = 0; i < 2; ++i) {
-    auto* radio = new QRadioButton(QString::fromUtf8(typeNames[i]), typeBox);
+    auto* radio = new QRadioButton(tr(typeNames[i]), typeBox);
     radio->setObjectName(QStringLiteral("StationType%1").arg(i));
     stationType_->addButton(radio, i);
     typeBoxLayout->addWidget(radio);
@@ -54,15 +55,15 @@ QWidget* StationFieldsPane::BuildSettingsPage(QTabWidget* pages) {
 QWidget* StationFieldsPane::BuildCoordinatesPage(QTabWidget* pages) {
   auto* page = new QWidget(pages);
   auto* pageLayout = new QVBoxLayout(page);
-  auto* group = new QGroupBox(QStringLiteral("Прямое направление"), page);
+  auto* group = new QGroupBox(tr("Прямое направление"), page);
   auto* form = new QFormLayout(group);
-  edLatFwd_ = AddField(form, "edLatFwd", "Широта:");
+  edLatFwd_ = AddField(form, "edLatFwd", tr("Широта:"));
   edLatFwd_->setInputMask(QStringLiteral("00° 00,000’; "));
-  edLonFwd_ = AddField(form, "edLonFwd", "Долгота:");
+  edLonFwd_ = AddField(form, "edLonFwd", tr("Долгота:"));
   edLonFwd_->setInputMask(QStringLiteral("000° 00,000’; "));
-  edRadiusFwd_ = AddField(form, "edRadiusFwd", "Радиус:");
-  edAzimutFwd_ = AddField(form, "edAzimutFwd", "Азимут:");
-  edDeltaAzFwd_ = AddField(form, "edDeltaAzFwd", "Угол захвата:");
+  edRadiusFwd_ = AddField(form, "edRadiusFwd", tr("Радиус:"));
+  edAzimutFwd_ = AddField(form, "edAzimutFwd", tr("Азимут:"));
+  edDeltaAzFwd_ = AddField(form, "edDeltaAzFwd", tr("Угол захвата:"));
   auto* pointButtons = new QHBoxLayout();
   struct PointButton {
     const char* name;
@@ -71,25 +72,25 @@ QWidget* StationFieldsPane::BuildCoordinatesPage(QTabWidget* pages) {
     PointFileKind kind;
   };
   const PointButton points[] = {
-      {"btnFwdGetFromGoogle", "KML", "Загрузить из Google KML файла", PointFileKind::Kml},
-      {"btnFwdGetFromKx", "CHP", "Загрузить из файла контрольных точек Кестрикс'а",
+      {"btnFwdGetFromGoogle", "KML", QT_TR_NOOP("Загрузить из Google KML файла"), PointFileKind::Kml},
+      {"btnFwdGetFromKx", "CHP", QT_TR_NOOP("Загрузить из файла контрольных точек Кестрикс'а"),
        PointFileKind::CheckPoint},
-      {"btnFwdGetFromOzi", "WPT", "Загрузить из файла OziExplorer waypoints",
+      {"btnFwdGetFromOzi", "WPT", QT_TR_NOOP("Загрузить из файла OziExplorer waypoints"),
        PointFileKind::Waypoint},
-      {"btnGpx", "GPX", "Загрузить из файла GPX", PointFileKind::Gpx}};
+      {"btnGpx", "GPX", QT_TR_NOOP("Загрузить из файла GPX"), PointFileKind::Gpx}};
   for (const PointButton& p : points) {
     auto* button = new QPushButton(QString::fromUtf8(p.caption), group);
     button->setObjectName(QString::fromLatin1(p.name));
-    button->setToolTip(QString::fromUtf8(p.hint));
+    button->setToolTip(tr(p.hint));
     button->setIcon(ToolImage(12));
     button->setAutoDefault(false);
     const PointFileKind kind = p.kind;
     connect(button, &QPushButton::clicked, this, [this, kind] { emit PointRequested(kind); });
     pointButtons->addWidget(button);
   }
-  auto* place = new QPushButton(QStringLiteral("Указать на карте"), group);
+  auto* place = new QPushButton(tr("Указать на карте"), group);
   place->setObjectName(QStringLiteral("btnPlaceOnMap"));
-  place->setToolTip(QStringLiteral("Поставить остановку щелчком по карте"));
+  place->setToolTip(tr("Поставить остановку щелчком по карте"));
   place->setAutoDefault(false);
   connect(place, &QPushButton::clicked, this, &StationFieldsPane::PlaceRequested);
   form->addRow(pointButtons);

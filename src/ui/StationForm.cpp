@@ -88,12 +88,12 @@ void TStationForm::BuildWindow() {
   PageControl_->setObjectName(QStringLiteral("PageControl"));
   PageControl_->setMinimumSize(350, 380);
   fieldsPane_ = new StationFieldsPane(PageControl_);
-  PageControl_->addTab(fieldsPane_->SettingsPage(), QStringLiteral("Настройки"));
-  PageControl_->addTab(fieldsPane_->CoordinatesPage(), QStringLiteral("Координаты"));
-  for (const char* title : {"Объявления", "Общие объявления"}) {
+  PageControl_->addTab(fieldsPane_->SettingsPage(), tr("Настройки"));
+  PageControl_->addTab(fieldsPane_->CoordinatesPage(), tr("Координаты"));
+  for (const char* title : {QT_TR_NOOP("Объявления"), QT_TR_NOOP("Общие объявления")}) {
     auto* page = new QWidget(PageControl_);
     new QVBoxLayout(page);
-    PageControl_->addTab(page, QString::fromUtf8(title));
+    PageControl_->addTab(page, tr(title));
   }
   filesPane_ = new AnnouncementsPane(lists_, files_, PageControl_->widget(2));
   PageControl_->widget(2)->layout()->addWidget(filesPane_);
@@ -107,25 +107,25 @@ void TStationForm::BuildWindow() {
   splitter_->setSizes({360, 460});
   layout->addWidget(splitter_, 1);
 
-  const OkCancelButtons buttons = AddOkCancelRow(layout, this, QStringLiteral("Сохранить"));
+  const OkCancelButtons buttons = AddOkCancelRow(layout, this, tr("Сохранить"));
   btnOk_ = buttons.Ok;
   btnCancel_ = buttons.Cancel;
 }
 
 QWidget* TStationForm::BuildRouteSettings() {
-  auto* settings = new QGroupBox(QStringLiteral("Общие настройки маршрута"), this);
+  auto* settings = new QGroupBox(tr("Общие настройки маршрута"), this);
   auto* settingsLayout = new QHBoxLayout(settings);
-  auto* typeGroup = new QGroupBox(QStringLiteral("Тип маршрута"), settings);
+  auto* typeGroup = new QGroupBox(tr("Тип маршрута"), settings);
   auto* typeLayout = new QHBoxLayout(typeGroup);
-  rbClassicRoute_ = new QRadioButton(QStringLiteral("Обычный маршрут"), typeGroup);
+  rbClassicRoute_ = new QRadioButton(tr("Обычный маршрут"), typeGroup);
   rbClassicRoute_->setObjectName(QStringLiteral("rbClassicRoute"));
   rbClassicRoute_->setChecked(true);
-  rbRingRoute_ = new QRadioButton(QStringLiteral("Кольцевой маршрут"), typeGroup);
+  rbRingRoute_ = new QRadioButton(tr("Кольцевой маршрут"), typeGroup);
   rbRingRoute_->setObjectName(QStringLiteral("rbRingRoute"));
   typeLayout->addWidget(rbClassicRoute_);
   typeLayout->addWidget(rbRingRoute_);
   settingsLayout->addWidget(typeGroup);
-  cbRouteControl_ = new QCheckBox(QStringLiteral("Контроль отклонения от маршрута"), settings);
+  cbRouteControl_ = new QCheckBox(tr("Контроль отклонения от маршрута"), settings);
   cbRouteControl_->setObjectName(QStringLiteral("cbRouteControl"));
   cbRouteControl_->setEnabled(false);
   cbRouteControl_->hide(); // only carries the route's value through
@@ -220,7 +220,7 @@ void TStationForm::FixTabOrder() {
 }
 
 void TStationForm::FormShow() {
-  setWindowTitle(ToQ(work_.RouteName()) + QStringLiteral(" - Редактирование маршрута"));
+  setWindowTitle(ToQ(work_.RouteName()) + tr(" - Редактирование маршрута"));
   SoundShow();
   PageControl_->setCurrentIndex(0);
   {
@@ -334,7 +334,7 @@ void TStationForm::reject() {
     return;
   }
   switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption),
-                       QStringLiteral("Сохранить изменения маршрута?"), true)) {
+                       tr("Сохранить изменения маршрута?"), true)) {
   case Answer::Yes:
     btnOkClick(); // a station that fails its check keeps the window open
     break;
@@ -444,11 +444,11 @@ void TStationForm::DirectionPageChange() {
 void TStationForm::tbCopyDirectionClick() {
   if (stations_.CopyNeedsQuestion()) {
     const QString question =
-        QStringLiteral("При копировании все остановки ") +
-        (stations_.Shown == Direction::Forward ? QStringLiteral("обратного")
-                                               : QStringLiteral("прямого")) +
-        QStringLiteral(
-            " направления будут удалены. Вы уверены что хотите скопировать направление?");
+        stations_.Shown == Direction::Forward
+            ? tr("При копировании все остановки обратного направления будут удалены. "
+                 "Вы уверены что хотите скопировать направление?")
+            : tr("При копировании все остановки прямого направления будут удалены. "
+                 "Вы уверены что хотите скопировать направление?");
     if (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) != Answer::Yes)
       return;
   }

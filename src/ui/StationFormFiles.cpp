@@ -126,7 +126,7 @@ void TStationForm::tbDeleteFileClick() {
   if (cleared > 0)
     prompts_.Message(
         this, QString::fromUtf8(kErrorCaption),
-        QStringLiteral("Ссылок на удалённое общее объявление сброшено: %1").arg(cleared),
+        tr("Ссылок на удалённое общее объявление сброшено: %1").arg(cleared),
         MessageIcon::Information);
 }
 

@@ -44,8 +44,8 @@ StationsPane::StationsPane(RouteLists& lists, StationEditing& editing, QWidget* 
   for (int i = 0; i < 2; ++i) {
     directionTabs_[i] = new QWidget(directionPage_);
     new QVBoxLayout(directionTabs_[i]);
-    directionPage_->addTab(directionTabs_[i], i == 0 ? QStringLiteral("Прямое направление")
-                                                     : QStringLiteral("Обратное направление"));
+    directionPage_->addTab(directionTabs_[i], i == 0 ? tr("Прямое направление")
+                                                     : tr("Обратное направление"));
   }
   layout->addWidget(directionPage_);
 
@@ -73,17 +73,17 @@ void StationsPane::BuildToolBar(QWidget* window) {
   toolBar_ = new QToolBar(window);
   toolBar_->setObjectName(QStringLiteral("ToolBar1"));
   toolBar_->setIconSize(QSize(24, 24));
-  tbAddStation = AddToolButton(toolBar_, "tbAddStation", QStringLiteral("Добавить"),
-                               QStringLiteral("Добавить остановку"), 4);
-  tbCloneStation = AddToolButton(toolBar_, "tbCloneStation", QStringLiteral("Копировать"),
-                                 QStringLiteral("Копировать остановку"), 5);
+  tbAddStation = AddToolButton(toolBar_, "tbAddStation", tr("Добавить"),
+                               tr("Добавить остановку"), 4);
+  tbCloneStation = AddToolButton(toolBar_, "tbCloneStation", tr("Копировать"),
+                                 tr("Копировать остановку"), 5);
   tbCopyDirection = AddToolButton(toolBar_, "tbCopyDirection", QString(),
-                                  QStringLiteral("Копировать прямое направление в обратное"), 14);
-  tbEditStation = AddToolButton(toolBar_, "tbEditStation", QStringLiteral("Редактировать"),
-                                QStringLiteral("Редактировать  остановку"), 6);
+                                  tr("Копировать прямое направление в обратное"), 14);
+  tbEditStation = AddToolButton(toolBar_, "tbEditStation", tr("Редактировать"),
+                                tr("Редактировать  остановку"), 6);
   tbEditStation->setEnabled(false);
-  tbDeleteStation = AddToolButton(toolBar_, "tbDeleteStation", QStringLiteral("Удалить"),
-                                  QStringLiteral("Удалить  остановку"), 7);
+  tbDeleteStation = AddToolButton(toolBar_, "tbDeleteStation", tr("Удалить"),
+                                  tr("Удалить  остановку"), 7);
   tbStationUp = AddToolButton(toolBar_, "tbStationUp", QString(), QString(), 9);
   tbStationDown = AddToolButton(toolBar_, "tbStationDown", QString(), QString(), 10);
 }
@@ -120,8 +120,8 @@ void StationsPane::ShowDirection() {
   FillAt(row);
   const bool reverse = editing_.Shown == Direction::Reverse;
   tbCopyDirection->setIcon(ToolImage(reverse ? 13 : 14));
-  tbCopyDirection->setToolTip(reverse ? QStringLiteral("Копировать обратное направление в прямое")
-                                      : QStringLiteral("Копировать прямое направление в обратное"));
+  tbCopyDirection->setToolTip(reverse ? tr("Копировать обратное направление в прямое")
+                                      : tr("Копировать прямое направление в обратное"));
 }
 
 } // namespace kx

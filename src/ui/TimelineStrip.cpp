@@ -1,5 +1,6 @@
 #include "ui/TimelineStrip.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,8 +25,8 @@ namespace kx {
 
 namespace {
 
-const QString kPlayText = QStringLiteral("Прослушать остановку");
-const QString kStopText = QStringLiteral("Остановить");
+const char* const kPlayText = QT_TRANSLATE_NOOP("kx::TimelineStrip", "Прослушать остановку");
+const char* const kStopText = QT_TRANSLATE_NOOP("kx::TimelineStrip", "Остановить");
 
 constexpr int kMargin = 10;     // left and right of the axis
 constexpr int kAxisHeight = 30; // tick labels and marker names above the lanes
@@ -52,17 +53,17 @@ QString ItemTooltip(const TimelineItem& item) {
   QStringList lines;
   lines << ToQ(FileNameWithoutFolder(item.fileName));
   if (item.source == TimelineSource::Shared)
-    lines << QStringLiteral("Общее объявление %1").arg(item.index + 1);
+    lines << QCoreApplication::translate("kx::TimelineStrip", "Общее объявление %1").arg(item.index + 1);
   lines << ToQ(item.waitText);
-  lines << QStringLiteral("с %1 до %2 с").arg(SecondsText(item.start), SecondsText(item.end));
+  lines << QCoreApplication::translate("kx::TimelineStrip", "с %1 до %2 с").arg(SecondsText(item.start), SecondsText(item.end));
   if (!item.durationKnown)
-    lines << QStringLiteral("Длительность неизвестна");
+    lines << QCoreApplication::translate("kx::TimelineStrip", "Длительность неизвестна");
   if (item.overlaps)
-    lines << QStringLiteral("Звучит одновременно с другим объявлением");
+    lines << QCoreApplication::translate("kx::TimelineStrip", "Звучит одновременно с другим объявлением");
   if (item.missingShared)
-    lines << QStringLiteral("Общее объявление не найдено");
+    lines << QCoreApplication::translate("kx::TimelineStrip", "Общее объявление не найдено");
   if (item.cyclic)
-    lines << QStringLiteral("Общие объявления ждут друг друга по кругу");
+    lines << QCoreApplication::translate("kx::TimelineStrip", "Общие объявления ждут друг друга по кругу");
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -163,7 +164,7 @@ private:
                        QString::number(std::lround(t)));
     }
     painter.drawText(QRect(width() - kMargin - 20, 0, 20, 14), Qt::AlignRight,
-                     QStringLiteral("с"));
+                     tr("с"));
   }
 
   void PaintBar(QPainter& painter, const TimelineItem& item) {
@@ -192,13 +193,13 @@ private:
       QColor colour = palette().color(QPalette::Text);
       switch (event.kind) {
       case TimelineEventKind::Enter:
-        name = QStringLiteral("вход");
+        name = tr("вход");
         break;
       case TimelineEventKind::Leave:
-        name = QStringLiteral("выход");
+        name = tr("выход");
         break;
       case TimelineEventKind::Door:
-        name = QStringLiteral("двери");
+        name = tr("двери");
         colour = QColor(20, 110, 60);
         break;
       }
@@ -221,14 +222,14 @@ private:
 TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StationTimeline"));
 
-  auto* dwellLabel = new QLabel(QStringLiteral("Стоянка, с"), this);
+  auto* dwellLabel = new QLabel(tr("Стоянка, с"), this);
   sbDwellTime_ = new QSpinBox(this);
   sbDwellTime_->setObjectName(QStringLiteral("sbDwellTime"));
   sbDwellTime_->setRange(1, 600);
   sbDwellTime_->setValue(static_cast<int>(kDefaultDwellTime));
   dwellLabel->setBuddy(sbDwellTime_);
 
-  auto* doorLabel = new QLabel(QStringLiteral("Двери, с"), this);
+  auto* doorLabel = new QLabel(tr("Двери, с"), this);
   sbDoorTime_ = new QDoubleSpinBox(this);
   sbDoorTime_->setObjectName(QStringLiteral("sbDoorTime"));
   sbDoorTime_->setRange(0.0, 600.0);
@@ -237,7 +238,7 @@ TimelineStrip::TimelineStrip(QWidget* parent) : QWidget(parent) {
   sbDoorTime_->setValue(DefaultDoorTime(kDefaultDwellTime));
   doorLabel->setBuddy(sbDoorTime_);
 
-  btnPlayStation_ = new QPushButton(kPlayText, this);
+  btnPlayStation_ = new QPushButton(tr(kPlayText), this);
   btnPlayStation_->setObjectName(QStringLiteral("btnPlayStation"));
 
   canvas_ = new Canvas(this);
@@ -292,7 +293,7 @@ void TimelineStrip::SetPlayEnabled(bool enabled, const QString& tooltip) {
 
 void TimelineStrip::SetPlaying(bool playing) {
   playing_ = playing;
-  btnPlayStation_->setText(playing ? kStopText : kPlayText);
+  btnPlayStation_->setText(tr(playing ? kStopText : kPlayText));
   UpdatePlayButton();
 }
 

@@ -11,8 +11,8 @@ namespace kx {
 
 namespace {
 
-QString StepCaption(const char* verb, const std::string& description) {
-  QString caption = ToQ(verb);
+QString StepCaption(const QString& verb, const std::string& description) {
+  QString caption = verb;
   if (!description.empty())
     caption += QLatin1Char(' ') + ToQ(description);
   return caption;
@@ -47,7 +47,7 @@ UndoActions::UndoActions(const EditHistory& history, QWidget* owner,
 }
 
 QMenu* UndoActions::BuildMenu(QWidget* parent) {
-  auto* menu = new QMenu(ToQ(kEditMenuCaption), parent);
+  auto* menu = new QMenu(tr(kEditMenuCaption), parent);
   menu->setObjectName(QStringLiteral("EditMenu"));
   menu->addAction(undo_);
   menu->addAction(redo_);
@@ -55,9 +55,9 @@ QMenu* UndoActions::BuildMenu(QWidget* parent) {
 }
 
 void UndoActions::Refresh() {
-  undo_->setText(StepCaption(kUndoCaption, history_.UndoDescription()));
+  undo_->setText(StepCaption(tr(kUndoCaption), history_.UndoDescription()));
   undo_->setEnabled(history_.CanUndo());
-  redo_->setText(StepCaption(kRedoCaption, history_.RedoDescription()));
+  redo_->setText(StepCaption(tr(kRedoCaption), history_.RedoDescription()));
   redo_->setEnabled(history_.CanRedo());
 }
 

@@ -15,9 +15,9 @@ namespace kx {
 
 class EditHistory;
 
-inline constexpr const char* kEditMenuCaption = "&Правка";
-inline constexpr const char* kUndoCaption = "Отменить";
-inline constexpr const char* kRedoCaption = "Повторить";
+inline constexpr const char* kEditMenuCaption = QT_TRANSLATE_NOOP("kx::UndoActions", "&Правка");
+inline constexpr const char* kUndoCaption = QT_TRANSLATE_NOOP("kx::UndoActions", "Отменить");
+inline constexpr const char* kRedoCaption = QT_TRANSLATE_NOOP("kx::UndoActions", "Повторить");
 
 class UndoActions : public QObject {
   Q_OBJECT

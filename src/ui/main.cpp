@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "app/AppPaths.h"
+#include "app/AppSettings.h"
 #include "app/SingleInstanceLock.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
@@ -81,7 +83,10 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   EditorApplication app(argc, argv);
-  kx::InstallQtTranslations(app); // without the catalogue Qt's own texts stay English
+  // Before any window is built: every text is translated as it is made.
+  // Without Qt's Russian catalogue its own texts stay English.
+  const kx::AppSettings languageSource(kx::SettingsPath(kx::ProgramDir()));
+  kx::InstallLanguage(app, kx::ChooseLanguage(languageSource.ReadLanguage(), QLocale::system()));
   try {
     kx::QtUserPrompts prompts;
     // The long-lived windows, in this order.

@@ -1,0 +1,1121 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>kx::AnnouncementListModel</name>
+    <message>
+        <location filename="../src/ui/RouteListModels.cpp" line="212"/>
+        <source>Объявление</source>
+        <translation>Announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/RouteListModels.cpp" line="214"/>
+        <source>Воспроизводить</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/RouteListModels.cpp" line="216"/>
+        <source>Длительность</source>
+        <translation>Length</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AnnouncementSounds</name>
+    <message>
+        <location filename="../src/ui/AnnouncementSounds.cpp" line="63"/>
+        <source>%1,%2 с</source>
+        <translation>%1.%2 s</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AnnouncementsPane</name>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="35"/>
+        <source>Добавить файл</source>
+        <translation>Add file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="36"/>
+        <source>Удалить файл</source>
+        <translation>Delete file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="37"/>
+        <source>Переместить вверх</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="38"/>
+        <source>Переместить вниз</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="121"/>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="121"/>
+        <source>Прослушать</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AnnouncementsPane.cpp" line="124"/>
+        <source> (Пробел)</source>
+        <translation> (Space)</translation>
+    </message>
+</context>
+<context>
+    <name>kx::AudioPlayer</name>
+    <message>
+        <location filename="../src/ui/AudioPlayer.cpp" line="270"/>
+        <source>Нет устройства вывода звука</source>
+        <translation>No sound output device</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MapPane</name>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="35"/>
+        <source>Увеличить (+)</source>
+        <translation>Zoom in (+)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="36"/>
+        <source>Уменьшить (−)</source>
+        <translation>Zoom out (−)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="37"/>
+        <source>Вписать маршрут</source>
+        <translation>Fit route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="38"/>
+        <source>Показать весь маршрут</source>
+        <translation>Show the whole route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="44"/>
+        <source>Вписать проект</source>
+        <translation>Fit project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPane.cpp" line="45"/>
+        <source>Показать весь проект</source>
+        <translation>Show the whole project</translation>
+    </message>
+</context>
+<context>
+    <name>kx::MapView</name>
+    <message>
+        <location filename="../src/ui/MapPaint.cpp" line="81"/>
+        <source>%1 км</source>
+        <translation>%1 km</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MapPaint.cpp" line="82"/>
+        <location filename="../src/ui/MapPaint.cpp" line="83"/>
+        <source>%1 м</source>
+        <translation>%1 m</translation>
+    </message>
+</context>
+<context>
+    <name>kx::RouteListModel</name>
+    <message>
+        <location filename="../src/ui/RouteListModel.cpp" line="45"/>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/RouteListModel.cpp" line="45"/>
+        <source>Маршрут</source>
+        <translation>Route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/RouteListModel.cpp" line="46"/>
+        <source>Остановок</source>
+        <translation>Stops</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StationFieldsPane</name>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="38"/>
+        <source>Тип остановки</source>
+        <translation>Stop type</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="42"/>
+        <source>Остановка</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="43"/>
+        <source>Промежуточная точка маршрута</source>
+        <translation>Route waypoint</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="58"/>
+        <source>Прямое направление</source>
+        <translation>Outbound direction</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="60"/>
+        <source>Широта:</source>
+        <translation>Latitude:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="62"/>
+        <source>Долгота:</source>
+        <translation>Longitude:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="64"/>
+        <source>Радиус:</source>
+        <translation>Radius:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="65"/>
+        <source>Азимут:</source>
+        <translation>Azimuth:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="66"/>
+        <source>Угол захвата:</source>
+        <translation>Capture angle:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="75"/>
+        <source>Загрузить из Google KML файла</source>
+        <translation>Load from a Google KML file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="76"/>
+        <source>Загрузить из файла контрольных точек Кестрикс&apos;а</source>
+        <translation>Load from a Kestrix check point file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="78"/>
+        <source>Загрузить из файла OziExplorer waypoints</source>
+        <translation>Load from an OziExplorer waypoint file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="80"/>
+        <source>Загрузить из файла GPX</source>
+        <translation>Load from a GPX file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="91"/>
+        <source>Указать на карте</source>
+        <translation>Place on map</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFieldsPane.cpp" line="93"/>
+        <source>Поставить остановку щелчком по карте</source>
+        <translation>Place the stop with a click on the map</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StationListModel</name>
+    <message>
+        <location filename="../src/ui/RouteListModels.cpp" line="121"/>
+        <source>Остановка</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>kx::StationsPane</name>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="47"/>
+        <source>Прямое направление</source>
+        <translation>Outbound direction</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="48"/>
+        <source>Обратное направление</source>
+        <translation>Return direction</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="76"/>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="77"/>
+        <source>Добавить остановку</source>
+        <translation>Add a stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="78"/>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="79"/>
+        <source>Копировать остановку</source>
+        <translation>Copy the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="81"/>
+        <location filename="../src/ui/StationsPane.cpp" line="124"/>
+        <source>Копировать прямое направление в обратное</source>
+        <translation>Copy the outbound direction to the return one</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="82"/>
+        <source>Редактировать</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="83"/>
+        <source>Редактировать  остановку</source>
+        <translation>Edit the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="85"/>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="86"/>
+        <source>Удалить  остановку</source>
+        <translation>Delete the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationsPane.cpp" line="123"/>
+        <source>Копировать обратное направление в прямое</source>
+        <translation>Copy the return direction to the outbound one</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TAboutForm</name>
+    <message>
+        <location filename="../src/ui/AboutForm.cpp" line="14"/>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AboutForm.cpp" line="17"/>
+        <source>Кестрикс-Редактор маршрутов</source>
+        <translation>Kestrix Route Editor</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AboutForm.cpp" line="25"/>
+        <source>Версия %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/AboutForm.cpp" line="29"/>
+        <source>Подготовка маршрутов, остановок и объявлений для бортового автоинформатора и запись их на флеш диск.</source>
+        <translation>Prepares routes, stops and announcements for the on-board announcer and writes them to a flash drive.</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TCheckedDialog</name>
+    <message>
+        <location filename="../src/ui/DialogButtons.h" line="20"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TExportForm</name>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="30"/>
+        <source>Далее &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="31"/>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="32"/>
+        <source>Готово</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="59"/>
+        <source>Экспорт маршрутов</source>
+        <translation>Export routes</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="93"/>
+        <source>Информация о проекте</source>
+        <translation>Project information</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="96"/>
+        <source>Маршрутов:</source>
+        <translation>Routes:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="97"/>
+        <source>Объявлений:</source>
+        <translation>Announcements:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="98"/>
+        <source>Файлов:</source>
+        <translation>Files:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="99"/>
+        <source>Общий размер файлов:</source>
+        <translation>Total file size:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="101"/>
+        <source>Выбор диска для экспорта</source>
+        <translation>Export drive</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="105"/>
+        <source>Укажите диск, на который произвести экспорт:</source>
+        <translation>Choose the drive to export to:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="111"/>
+        <source>Экспорт в папку</source>
+        <translation>Export to folder</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="126"/>
+        <source>ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!</source>
+        <translation>WARNING: route files already on the chosen drive will be deleted!</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="132"/>
+        <source>Экспорт проекта</source>
+        <translation>Project export</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="135"/>
+        <source>Времени затрачено:</source>
+        <translation>Time elapsed:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="136"/>
+        <source>Времени осталось:</source>
+        <translation>Time left:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="137"/>
+        <source>Текущая операция:</source>
+        <translation>Current step:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="143"/>
+        <source>Ошибки при экспорте:</source>
+        <translation>Export errors:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="167"/>
+        <source>&lt; Назад</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="173"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="363"/>
+        <source>0 мин, 0 сек</source>
+        <translation>0 min, 0 s</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="399"/>
+        <source>Выберите папку для экспорта:</source>
+        <translation>Choose the export folder:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.h" line="33"/>
+        <source>Не выбран диск для экспорта</source>
+        <translation>No export drive chosen</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.h" line="35"/>
+        <source>Проверка файлов проекта...</source>
+        <translation>Checking project files...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.h" line="36"/>
+        <source>Опрос дисков...</source>
+        <translation>Looking for drives...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.h" line="37"/>
+        <source>Проверка свободного места...</source>
+        <translation>Checking free space...</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TFileEditForm</name>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="60"/>
+        <source>Редактирование объявления</source>
+        <translation>Edit announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="76"/>
+        <source>Файл объявления</source>
+        <translation>Announcement file</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="94"/>
+        <source>Тип общего файла</source>
+        <translation>Shared file type</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="98"/>
+        <source>&quot;Следующая остановка&quot;</source>
+        <translation>&quot;Next stop&quot;</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="100"/>
+        <source>Закрытие двери</source>
+        <translation>Door closing</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="107"/>
+        <source>Воспроизвести по событию</source>
+        <translation>Play on event</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="113"/>
+        <source>Воспроизвести по задержке</source>
+        <translation>Play after delay</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="114"/>
+        <source>Воспроизвести по входу</source>
+        <translation>Play on input</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="120"/>
+        <source>Настройки задержки</source>
+        <translation>Delay settings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="125"/>
+        <source>От входа в зону остановки</source>
+        <translation>From entering the stop zone</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="126"/>
+        <source>От предыдущего объявления</source>
+        <translation>From the previous announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="127"/>
+        <source>От выхода из зоны остановки</source>
+        <translation>From leaving the stop zone</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="128"/>
+        <source>От общего объявления:</source>
+        <translation>From shared announcement:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="140"/>
+        <source>Задержка (мс)</source>
+        <translation>Delay (ms)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="145"/>
+        <source>Настройки входа</source>
+        <translation>Input settings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="151"/>
+        <source>Вход 1</source>
+        <translation>Input 1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="151"/>
+        <source>Вход 2</source>
+        <translation>Input 2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="151"/>
+        <source>Вход 3</source>
+        <translation>Input 3</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="154"/>
+        <source>Замкнут (-)</source>
+        <translation>Closed (-)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="154"/>
+        <source>Разомкнут (+)</source>
+        <translation>Open (+)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="155"/>
+        <source>Вход:</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="156"/>
+        <source>Момент сработки:</source>
+        <translation>Triggers when:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="162"/>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="305"/>
+        <source>Файл не является файлом MP3: </source>
+        <translation>The file is not an MP3 file: </translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="310"/>
+        <source>Файл MP3 повреждён: </source>
+        <translation>The MP3 file is damaged: </translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="311"/>
+        <source>
+Использовать этот файл?</source>
+        <translation>
+Use this file?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="334"/>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FileEditForm.cpp" line="335"/>
+        <source>Прослушать</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TGetPointForm</name>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="33"/>
+        <source>Контрольные точки Кестрикс&apos;а (*.chp);;Все файлы (*)</source>
+        <translation>Kestrix check points (*.chp);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="35"/>
+        <source>Файл точек Ozi Explorer (*.wpt);;Все файлы (*)</source>
+        <translation>Ozi Explorer waypoint file (*.wpt);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="38"/>
+        <source>Google Earth KML файл (*.kml);;Google Earth KMZ файл (*.kmz);;Все файлы (*)</source>
+        <translation>Google Earth KML file (*.kml);;Google Earth KMZ file (*.kmz);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="41"/>
+        <source>Файл GPX (*.gpx);;Все файлы (*)</source>
+        <translation>GPX file (*.gpx);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="43"/>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="47"/>
+        <source>Не удалось прочитать файл: </source>
+        <translation>Could not read the file: </translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="54"/>
+        <source>Выбор точки</source>
+        <translation>Choose point</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="75"/>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="108"/>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="108"/>
+        <source>Широта</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="109"/>
+        <source>Долгота</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="109"/>
+        <source>Радиус</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.cpp" line="125"/>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GetPointForm.h" line="24"/>
+        <source>Выберите точку</source>
+        <translation>Choose a point</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TGtfsImportForm</name>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="55"/>
+        <source>Файл...</source>
+        <translation>File...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="56"/>
+        <source>Папка...</source>
+        <translation>Folder...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="57"/>
+        <source>Выберите набор GTFS: файл .zip или папку</source>
+        <translation>Choose a GTFS feed: a .zip file or a folder</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="62"/>
+        <source>Номер, название или route_id</source>
+        <translation>Number, name or route_id</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="67"/>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="67"/>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="68"/>
+        <source>Рейсы</source>
+        <translation>Trips</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="69"/>
+        <source>Остановки</source>
+        <translation>Stops</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="74"/>
+        <source>Импортировать</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="75"/>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="79"/>
+        <source>Набор GTFS:</source>
+        <translation>GTFS feed:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="83"/>
+        <source>Фильтр:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="86"/>
+        <source>Радиус зоны:</source>
+        <translation>Zone radius:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="89"/>
+        <source>Угол захвата:</source>
+        <translation>Capture angle:</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="119"/>
+        <source>Набор GTFS</source>
+        <translation>GTFS feed</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="120"/>
+        <source>Набор GTFS (*.zip);;Все файлы (*)</source>
+        <translation>GTFS feed (*.zip);;All files (*)</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="129"/>
+        <source>Папка набора GTFS</source>
+        <translation>GTFS feed folder</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.cpp" line="159"/>
+        <source>Маршрутов в наборе: %1. Отметьте те, что нужны в проекте.</source>
+        <translation>Routes in the feed: %1. Tick the ones the project needs.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.h" line="24"/>
+        <source>Импорт из GTFS</source>
+        <translation>Import from GTFS</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/GtfsImportForm.h" line="25"/>
+        <source>Чтение набора GTFS...</source>
+        <translation>Reading the GTFS feed...</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TMainForm</name>
+    <message>
+        <location filename="../src/ui/MainForm.cpp" line="66"/>
+        <source>Список маршрутов</source>
+        <translation>Routes</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainForm.cpp" line="235"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="29"/>
+        <source>Создать новый проект</source>
+        <translation>Create a new project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainForm.cpp" line="246"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="30"/>
+        <source>Открыть проект</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainForm.cpp" line="305"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="32"/>
+        <source>Сохранить проект как...</source>
+        <translation>Save project as...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainForm.h" line="36"/>
+        <source>Введите название маршрута</source>
+        <translation>Enter the route name</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainForm.h" line="37"/>
+        <source>Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.</source>
+        <translation>Routes are being exported. The program will close when the export ends.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="31"/>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="34"/>
+        <source>Добавить новый маршрут</source>
+        <translation>Add a new route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="35"/>
+        <source>Копировать выделенный маршрут</source>
+        <translation>Copy the selected route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="36"/>
+        <source>Редактировать выделенный маршрут</source>
+        <translation>Edit the selected route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="37"/>
+        <source>Удалить выделенный маршрут</source>
+        <translation>Delete the selected route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="39"/>
+        <source>Экспорт маршрутов на флеш диск</source>
+        <translation>Export routes to flash drive</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="41"/>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="91"/>
+        <source>&amp;Проект</source>
+        <translation>&amp;Project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="92"/>
+        <source>&amp;Новый</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="93"/>
+        <source>&amp;Открыть</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="95"/>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="97"/>
+        <source>Сохранить &amp;как...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="99"/>
+        <source>&amp;Экспорт маршрутов на флеш диск...</source>
+        <translation>&amp;Export routes to flash drive...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="101"/>
+        <source>&amp;Импорт из GTFS…</source>
+        <translation>&amp;Import from GTFS…</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="102"/>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="108"/>
+        <source>&amp;Маршрут</source>
+        <translation>&amp;Route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="109"/>
+        <source>&amp;Добавить</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="111"/>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="113"/>
+        <source>&amp;Редактировать</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="114"/>
+        <source>&amp;Удалить</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="115"/>
+        <source>Переместить маршрут &amp;вверх</source>
+        <translation>Move route &amp;up</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="117"/>
+        <source>Переместить маршрут в&amp;низ</source>
+        <translation>Move route do&amp;wn</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="120"/>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="120"/>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormImport.cpp" line="27"/>
+        <source>Добавлено маршрутов: %1.</source>
+        <translation>Routes added: %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormMap.cpp" line="23"/>
+        <source>Карта проекта</source>
+        <translation>Project map</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormMap.cpp" line="89"/>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormMap.cpp" line="93"/>
+        <source>&amp;Карта проекта</source>
+        <translation>Project &amp;map</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TStationForm</name>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="91"/>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="92"/>
+        <source>Координаты</source>
+        <translation>Coordinates</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="93"/>
+        <source>Объявления</source>
+        <translation>Announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="93"/>
+        <source>Общие объявления</source>
+        <translation>Shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="110"/>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="116"/>
+        <source>Общие настройки маршрута</source>
+        <translation>Route settings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="118"/>
+        <source>Тип маршрута</source>
+        <translation>Route type</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="120"/>
+        <source>Обычный маршрут</source>
+        <translation>Ordinary route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="123"/>
+        <source>Кольцевой маршрут</source>
+        <translation>Circular route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="128"/>
+        <source>Контроль отклонения от маршрута</source>
+        <translation>Watch for leaving the route</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="223"/>
+        <source> - Редактирование маршрута</source>
+        <translation> - Route editing</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="337"/>
+        <source>Сохранить изменения маршрута?</source>
+        <translation>Save the route changes?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="448"/>
+        <source>При копировании все остановки обратного направления будут удалены. Вы уверены что хотите скопировать направление?</source>
+        <translation>Copying deletes all stops of the return direction. Do you really want to copy the direction?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationForm.cpp" line="450"/>
+        <source>При копировании все остановки прямого направления будут удалены. Вы уверены что хотите скопировать направление?</source>
+        <translation>Copying deletes all stops of the outbound direction. Do you really want to copy the direction?</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/StationFormFiles.cpp" line="129"/>
+        <source>Ссылок на удалённое общее объявление сброшено: %1</source>
+        <translation>References to the deleted shared announcement cleared: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kx::TimelineStrip</name>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="28"/>
+        <source>Прослушать остановку</source>
+        <translation>Play the stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="29"/>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="56"/>
+        <source>Общее объявление %1</source>
+        <translation>Shared announcement %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="58"/>
+        <source>с %1 до %2 с</source>
+        <translation>from %1 to %2 s</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="60"/>
+        <source>Длительность неизвестна</source>
+        <translation>Length unknown</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="62"/>
+        <source>Звучит одновременно с другим объявлением</source>
+        <translation>Plays at the same time as another announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="64"/>
+        <source>Общее объявление не найдено</source>
+        <translation>Shared announcement not found</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="66"/>
+        <source>Общие объявления ждут друг друга по кругу</source>
+        <translation>Shared announcements wait for each other in a circle</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="167"/>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="196"/>
+        <source>вход</source>
+        <translation>entry</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="199"/>
+        <source>выход</source>
+        <translation>exit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="202"/>
+        <source>двери</source>
+        <translation>doors</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="225"/>
+        <source>Стоянка, с</source>
+        <translation>Dwell, s</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/TimelineStrip.cpp" line="232"/>
+        <source>Двери, с</source>
+        <translation>Doors, s</translation>
+    </message>
+</context>
+<context>
+    <name>kx::UndoActions</name>
+    <message>
+        <location filename="../src/ui/UndoActions.h" line="18"/>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/UndoActions.h" line="19"/>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/UndoActions.h" line="20"/>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+</context>
+</TS>
