@@ -83,6 +83,9 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   EditorApplication app(argc, argv);
+  // The installed desktop entry: window managers match our windows to its
+  // name and icon by this.
+  QGuiApplication::setDesktopFileName(QStringLiteral("kxroute-editor"));
   // Before any window is built: every text is translated as it is made.
   // Without Qt's Russian catalogue its own texts stay English.
   const kx::AppSettings languageSource(kx::SettingsPath(kx::ProgramDir()));
