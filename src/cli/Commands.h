@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+namespace pugi {
+class xml_document;
+}
 
 namespace kx::cli {
 
@@ -9,6 +14,11 @@ namespace kx::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// One line of text and a line break.
+void PrintLine(std::FILE* out, const std::string& text);
+// Loads a project file; on failure says why on stderr, as the editor would.
+bool LoadProject(const std::string& path, pugi::xml_document& document);
 
 // Each command gets its own arguments (after the command name).
 int RunPoints(const std::vector<std::string>& args);

@@ -17,9 +17,6 @@
 
 namespace kx::cli {
 
-namespace {
-
-
 void PrintLine(std::FILE* out, const std::string& text) {
   std::fputs(text.c_str(), out);
   std::fputc('\n', out);
@@ -38,6 +35,8 @@ bool LoadProject(const std::string& path, pugi::xml_document& document) {
   PrintLine(stderr, kMsgProjectLoadError);
   return false;
 }
+
+namespace {
 
 // The folder whose volume receives the export: the destination, or its
 // nearest existing parent while it does not exist yet.

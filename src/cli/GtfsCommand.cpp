@@ -23,11 +23,6 @@ constexpr const char* kUsage =
     "  kxroute gtfs FEED --route ID [--route ID...] [--radius N] [--capture N]\n"
     "               (--out NEW.kxrtp | --into PROJECT.kxrtp)\n";
 
-void PrintLine(std::FILE* out, const std::string& text) {
-  std::fputs(text.c_str(), out);
-  std::fputc('\n', out);
-}
-
 // Names come from outside: a TAB or a line break inside one must not split the row.
 std::string Cell(std::string text) {
   for (char& c : text) {
@@ -99,20 +94,6 @@ void List(const gtfs::Feed& feed) {
   }
 }
 
-bool LoadInto(const std::string& path, pugi::xml_document& project) {
-  switch (LoadDocumentFile(path, project)) {
-  case LoadStatus::Ok:
-    return true;
-  case LoadStatus::NotFound:
-    PrintLine(stderr, kMsgProjectNotFound);
-    return false;
-  case LoadStatus::Malformed:
-    break;
-  }
-  PrintLine(stderr, kMsgProjectLoadError);
-  return false;
-}
-
 } // namespace
 
 int RunGtfs(const std::vector<std::string>& args) {
@@ -149,7 +130,7 @@ int RunGtfs(const std::vector<std::string>& args) {
   pugi::xml_document project;
   const std::string& target = options.out.empty() ? options.into : options.out;
   if (options.out.empty()) {
-    if (!LoadInto(options.into, project))
+    if (!LoadProject(options.into, project))
       return kExitFailed;
   } else {
     InitNewProject(project);

@@ -8,21 +8,14 @@
 #include <pugixml.hpp>
 
 #include "import/CoordinateText.h"
-#include "import/FileBytes.h"
+#include "import/PointXml.h"
 #include "import/TextLines.h"
-#include "text/Codepage.h"
-#include "text/XmlEncoding.h"
 
 namespace kx {
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata;
 constexpr int kFractionDigits = 5;
-
-bool IsXmlSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -177,48 +170,16 @@ bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& row
   return true;
 }
 
-bool ReadConverted(std::string_view bytes, const std::string& encoding,
-                   std::vector<PointRow>& rows) {
-  std::optional<std::string> text;
-  try {
-    text = ToUtf8(bytes, encoding);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (!text)
-    return false;
-  pugi::xml_document document;
-  if (!document.load_buffer_inplace(text->data(), text->size(), kParseOptions,
-                                    pugi::encoding_utf8))
-    return false;
-  return ReadDocument(document, rows);
-}
-
 } // namespace
 
 bool ReadGpxFile(const std::string& fileName, std::vector<PointRow>& rows) {
-  if (!IsRegularFile(fileName))
-    return false;
-  const std::string encoding = DeclaredXmlEncodingOfFile(fileName);
-  if (!ParserReadsEncoding(encoding)) {
-    std::string bytes;
-    return ReadFileBytes(fileName, bytes) == FileReadStatus::Ok &&
-           ReadConverted(bytes, encoding, rows);
-  }
   pugi::xml_document document;
-  if (!document.load_file(fileName.c_str(), kParseOptions))
-    return false;
-  return ReadDocument(document, rows);
+  return LoadPointXmlFile(fileName, document) && ReadDocument(document, rows);
 }
 
 bool ReadGpxText(std::string_view text, std::vector<PointRow>& rows) {
-  const std::string encoding = DeclaredXmlEncoding(text);
-  if (!ParserReadsEncoding(encoding))
-    return ReadConverted(text, encoding, rows);
   pugi::xml_document document;
-  if (!document.load_buffer(text.data(), text.size(), kParseOptions))
-    return false;
-  return ReadDocument(document, rows);
+  return LoadPointXmlText(text, document) && ReadDocument(document, rows);
 }
 
 } // namespace kx

@@ -9,10 +9,8 @@
 #include <pugixml.hpp>
 
 #include "import/CoordinateText.h"
-#include "import/FileBytes.h"
+#include "import/PointXml.h"
 #include "import/TextLines.h"
-#include "text/XmlEncoding.h"
-#include "text/Codepage.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -20,10 +18,6 @@ namespace kx {
 namespace {
 
 constexpr std::size_t kFractionDigits = 5;
-
-bool IsXmlSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // The first letters differ for nearly every node a walk passes, so they are
 // compared before the library call.
@@ -64,7 +58,6 @@ std::string_view ElementText(pugi::xml_node element, std::string& joined) {
 
 // Element texts are kept in the elements themselves (fewer nodes to make and
 // walk); line ends and attribute values need no normalising for our reading.
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_embed_pcdata;
 
 struct CoordinateParts {
   std::string_view Integer;
@@ -210,51 +203,16 @@ bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& row
   return true;
 }
 
-// A text in a code page the parser does not read by itself (windows-1251,
-// koi8-r, ...): converted to UTF-8 first, so that names keep their letters;
-// a code page we do not know fails like any unreadable file.
-bool ReadConverted(std::string_view bytes, const std::string& encoding,
-                   std::vector<PointRow>& rows) {
-  std::optional<std::string> text;
-  try {
-    text = ToUtf8(bytes, encoding);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (!text)
-    return false;
-  pugi::xml_document document;
-  if (!document.load_buffer_inplace(text->data(), text->size(), kParseOptions,
-                                    pugi::encoding_utf8))
-    return false;
-  return ReadDocument(document, rows);
-}
-
 } // namespace
 
 bool ReadKmlFile(const std::string& fileName, std::vector<PointRow>& rows) {
-  if (!IsRegularFile(fileName))
-    return false;
-  const std::string encoding = DeclaredXmlEncodingOfFile(fileName);
-  if (!ParserReadsEncoding(encoding)) {
-    std::string bytes;
-    return ReadFileBytes(fileName, bytes) == FileReadStatus::Ok &&
-           ReadConverted(bytes, encoding, rows);
-  }
   pugi::xml_document document;
-  if (!document.load_file(fileName.c_str(), kParseOptions))
-    return false;
-  return ReadDocument(document, rows);
+  return LoadPointXmlFile(fileName, document) && ReadDocument(document, rows);
 }
 
 bool ReadKmlText(std::string_view text, std::vector<PointRow>& rows) {
-  const std::string encoding = DeclaredXmlEncoding(text);
-  if (!ParserReadsEncoding(encoding))
-    return ReadConverted(text, encoding, rows);
   pugi::xml_document document;
-  if (!document.load_buffer(text.data(), text.size(), kParseOptions))
-    return false;
-  return ReadDocument(document, rows);
+  return LoadPointXmlText(text, document) && ReadDocument(document, rows);
 }
 
 } // namespace kx
