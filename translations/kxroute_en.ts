@@ -74,6 +74,44 @@
     </message>
 </context>
 <context>
+    <name>kx::Core</name>
+    <message>
+        <location filename="../src/export/ProjectScan.cpp" line="109"/>
+        <source>остановка «%1»</source>
+        <translation>stop «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.cpp" line="110"/>
+        <source>общие объявления</source>
+        <translation>shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.cpp" line="111"/>
+        <source> (маршрут %1, %2)</source>
+        <translation> (route %1, %2)</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.h" line="17"/>
+        <source>Не найден файл: </source>
+        <translation>File not found: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.h" line="18"/>
+        <source>Нет доступа к файлу: </source>
+        <translation>No access to file: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.h" line="19"/>
+        <source>Файл не является файлом MP3: </source>
+        <translation>Not an MP3 file: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ProjectScan.h" line="20"/>
+        <source>Файл MP3 повреждён: </source>
+        <translation>Damaged MP3 file: </translation>
+    </message>
+</context>
+<context>
     <name>kx::MapPane</name>
     <message>
         <location filename="../src/ui/MapPane.cpp" line="35"/>

@@ -5,6 +5,7 @@
 
 #include "app/Version.h"
 #include "cli/Commands.h"
+#include "i18n/Language.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ int main(int argc, char* argv[]) {
     std::printf("kxroute %d.%d.%d\n", kx::kVersionMajor, kx::kVersionMinor, kx::kVersionPatch);
     return Flushed();
   }
+  // Messages in the editor's language: its setting, else the system locale.
+  kx::TranslateCore(kx::ChooseProgramLanguage());
   std::vector<std::string> args(argv + 2, argv + argc);
   for (const Verb& verb : kVerbs) {
     if (std::strcmp(command, verb.Name) != 0)

@@ -35,14 +35,14 @@ public:
         ++result_.StationCount;
         limits.CheckStation(station, problems);
         Block(problems);
-        place_ = "остановка «" + std::string(ChildText(station, tag::Name)) + "»";
+        place_ = Fill(text_.station, {ChildText(station, tag::Name)});
         FileList(FindChild(station, tag::Files));
       }
     }
     pugi::xml_node shared = FindChild(FindChild(route, tag::SharedFiles), tag::Files);
     limits.CheckShared(shared, problems);
     Block(problems);
-    place_ = "общие объявления";
+    place_ = text_.shared;
     FileList(shared);
   }
 
@@ -61,12 +61,12 @@ public:
       const std::optional<Mp3Facts>& sound = probes_[use.path].sound;
       if (!sound)
         continue;
-      const std::string where = " (маршрут " + use.route + ", " + use.place + ")";
+      const std::string where = Fill(text_.where, {use.route, use.place});
       if (sound->verdict == Mp3Facts::Verdict::NotMpeg) {
-        result_.Errors.push_back(kFileNotMp3 + use.path + where);
+        result_.Errors.push_back(text_.notMp3 + use.path + where);
         result_.ExportAllowed = false;
       } else if (sound->verdict == Mp3Facts::Verdict::Damaged) {
-        result_.Errors.push_back(kFileDamaged + use.path + ": " + sound->problem + where);
+        result_.Errors.push_back(text_.damaged + use.path + ": " + sound->problem + where);
       }
     }
   }
@@ -100,6 +100,17 @@ public:
   }
 
 private:
+  // The lines' texts in the session's language, looked up once per scan.
+  struct Texts {
+    std::string notFound = Tr(kFileNotFound);
+    std::string noAccess = Tr(kFileNoAccess);
+    std::string notMp3 = Tr(kFileNotMp3);
+    std::string damaged = Tr(kFileDamaged);
+    std::string station = Tr(KX_TEXT("kx::Core", "остановка «%1»"));
+    std::string shared = Tr(KX_TEXT("kx::Core", "общие объявления"));
+    std::string where = Tr(KX_TEXT("kx::Core", " (маршрут %1, %2)"));
+  };
+
   struct Probe {
     bool exists = false;
     std::optional<std::uint64_t> size;
@@ -112,10 +123,10 @@ private:
       std::string_view name = ChildText(file, tag::FileName);
       const Probe& probe = Check(name);
       if (!probe.exists) {
-        result_.Errors.push_back(kFileNotFound + std::string(name));
+        result_.Errors.push_back(text_.notFound + std::string(name));
         result_.ExportAllowed = false;
       } else if (!probe.size) {
-        result_.Errors.push_back(kFileNoAccess + std::string(name));
+        result_.Errors.push_back(text_.noAccess + std::string(name));
       } else {
         result_.TotalSize += *probe.size;
         readable_.push_back({std::string(name), route_, place_});
@@ -152,6 +163,7 @@ private:
 
   ExportFileSystem& files_;
   ScanResult& result_;
+  const Texts text_;
   std::string route_;
   std::string place_;
   std::vector<Use> readable_;

@@ -10,13 +10,14 @@
 #include <pugixml.hpp>
 
 #include "export/ExportFileSystem.h"
+#include "text/Translation.h"
 
 namespace kx {
 
-inline constexpr const char* kFileNotFound = "Не найден файл: ";
-inline constexpr const char* kFileNoAccess = "Нет доступа к файлу: ";
-inline constexpr const char* kFileNotMp3 = "Файл не является файлом MP3: ";
-inline constexpr const char* kFileDamaged = "Файл MP3 повреждён: ";
+inline constexpr const char* kFileNotFound = KX_TEXT("kx::Core", "Не найден файл: ");
+inline constexpr const char* kFileNoAccess = KX_TEXT("kx::Core", "Нет доступа к файлу: ");
+inline constexpr const char* kFileNotMp3 = KX_TEXT("kx::Core", "Файл не является файлом MP3: ");
+inline constexpr const char* kFileDamaged = KX_TEXT("kx::Core", "Файл MP3 повреждён: ");
 
 struct ScanResult {
   std::int64_t RouteCount = 0;

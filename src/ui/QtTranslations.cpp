@@ -2,15 +2,11 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 namespace kx {
 
 namespace {
-
-// Built into the program, so an installed copy needs no file beside it.
-const char* const kEnglishCatalogue = ":/i18n/kxroute_en.qm";
 
 QTranslator* Install(QApplication& app, const QString& file, const QString& folder) {
   // Owned by the application, so it lives as long as the texts are needed.
@@ -24,25 +20,23 @@ QTranslator* Install(QApplication& app, const QString& file, const QString& fold
 
 } // namespace
 
-UiLanguage ChooseLanguage(const std::string& setting, const QLocale& system) {
-  const QString chosen = QString::fromUtf8(setting.data(), static_cast<qsizetype>(setting.size()))
-                             .trimmed()
-                             .toLower();
-  if (chosen == QLatin1String("ru"))
-    return UiLanguage::Russian;
-  if (chosen == QLatin1String("en"))
-    return UiLanguage::English;
-  return system.language() == QLocale::English ? UiLanguage::English : UiLanguage::Russian;
-}
-
 bool InstallQtTranslations(QApplication& app) {
   return Install(app, QStringLiteral("qtbase_ru"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) != nullptr;
 }
 
 QTranslator* InstallLanguage(QApplication& app, UiLanguage language) {
-  if (language == UiLanguage::English)
-    return Install(app, QString::fromLatin1(kEnglishCatalogue), QString());
+  // The core's messages, captions and names follow the windows' language.
+  TranslateCoreThroughApplication();
+  if (language == UiLanguage::English) {
+    // Owned by the application, so it lives as long as the texts are needed.
+    auto* english = new QTranslator(&app);
+    if (!LoadEnglishCatalogue(*english) || !QApplication::installTranslator(english)) {
+      delete english;
+      return nullptr;
+    }
+    return english;
+  }
   return Install(app, QStringLiteral("qtbase_ru"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 #include <exception>
 #include <filesystem>
@@ -7,7 +6,6 @@
 #include <string_view>
 
 #include "app/AppPaths.h"
-#include "app/AppSettings.h"
 #include "app/SingleInstanceLock.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
@@ -88,8 +86,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("kxroute-editor"));
   // Before any window is built: every text is translated as it is made.
   // Without Qt's Russian catalogue its own texts stay English.
-  const kx::AppSettings languageSource(kx::SettingsPath(kx::ProgramDir()));
-  kx::InstallLanguage(app, kx::ChooseLanguage(languageSource.ReadLanguage(), QLocale::system()));
+  kx::InstallLanguage(app, kx::ChooseProgramLanguage());
   try {
     kx::QtUserPrompts prompts;
     // The long-lived windows, in this order.
