@@ -278,7 +278,7 @@ void TExportForm::btnNextClick() {
   }
   const int selected = DiskList_->currentRow();
   if (selected < 0 || DiskList_->selectedItems().isEmpty()) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption), tr(kMsgNoDiskChosen),
+    prompts_.Message(this, CoreText(kErrorCaption), tr(kMsgNoDiskChosen),
                      MessageIcon::Error);
     return;
   }
@@ -347,7 +347,7 @@ void TExportForm::SpaceChecked(std::shared_ptr<SpaceJob> job) {
   btnBack_->setEnabled(true);
   gbSelectDisk_->setEnabled(true);
   if (!job->Take()) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgNoSpace),
+    prompts_.Message(this, CoreText(kErrorCaption), CoreText(kMsgNoSpace),
                      MessageIcon::Error);
     return;
   }

@@ -301,7 +301,7 @@ bool TFileEditForm::SoundAccepted(const std::string& path) {
   const Mp3Facts facts = SharedMp3Cache().Get(path);
   const QString name = ToQ(path);
   if (facts.verdict == Mp3Facts::Verdict::NotMpeg) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption),
+    prompts_.Message(this, CoreText(kErrorCaption),
                      tr("Файл не является файлом MP3: ") + name, MessageIcon::Error);
     return false;
   }
@@ -309,7 +309,7 @@ bool TFileEditForm::SoundAccepted(const std::string& path) {
   if (facts.verdict == Mp3Facts::Verdict::Damaged && (addMode_ || path != openedFile_)) {
     const QString question = tr("Файл MP3 повреждён: ") + name + QLatin1Char('\n') +
                              ToQ(facts.problem) + tr("\nИспользовать этот файл?");
-    return prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) == Answer::Yes;
+    return prompts_.Ask(this, CoreText(kErrorCaption), question, false) == Answer::Yes;
   }
   return true;
 }

@@ -275,7 +275,7 @@ bool TGetPointForm::FormCloseQuery(int result) {
   if (result == Accepted) {
     const QList<QTreeWidgetItem*> selected = lvPoints_->selectedItems();
     if (selected.isEmpty()) {
-      prompts_.Message(this, ToQ(kPointPickerTitle), tr(kMsgChoosePoint), MessageIcon::Error);
+      prompts_.Message(this, CoreText(kPointPickerTitle), tr(kMsgChoosePoint), MessageIcon::Error);
       return false;
     }
     const QTreeWidgetItem* row = selected.constFirst();

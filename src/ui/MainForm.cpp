@@ -127,7 +127,7 @@ void TMainForm::UpdateControls() {
 }
 
 void TMainForm::ShowError(const std::string& text) {
-  prompts_.Message(this, QString::fromUtf8(kErrorCaption), ToQ(text), MessageIcon::Error);
+  prompts_.Message(this, CoreText(kErrorCaption), ToQ(text), MessageIcon::Error);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -201,7 +201,7 @@ bool TMainForm::FormCloseQuery() {
   CommitCellEdit();
   if (!project_.MustAskBeforeClose())
     return true;
-  switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), QString::fromUtf8(kMsgSaveQuestion),
+  switch (prompts_.Ask(this, CoreText(kErrorCaption), CoreText(kMsgSaveQuestion),
                        true)) {
   case Answer::Yes: {
     const bool saved = project_.WriteProject();
@@ -223,7 +223,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   // Never end under a running export: the disk would be left half written.
   if (exportForm_ && exportForm_->ExportRunning()) {
-    prompts_.Message(this, QString::fromUtf8(kErrorCaption),
+    prompts_.Message(this, CoreText(kErrorCaption),
                      tr(kMsgWaitingForExport), MessageIcon::Information);
     exportForm_->WaitForExport();
   }

@@ -333,7 +333,7 @@ void TStationForm::reject() {
     QDialog::reject();
     return;
   }
-  switch (prompts_.Ask(this, QString::fromUtf8(kErrorCaption),
+  switch (prompts_.Ask(this, CoreText(kErrorCaption),
                        tr("Сохранить изменения маршрута?"), true)) {
   case Answer::Yes:
     btnOkClick(); // a station that fails its check keeps the window open
@@ -449,7 +449,7 @@ void TStationForm::tbCopyDirectionClick() {
                  "Вы уверены что хотите скопировать направление?")
             : tr("При копировании все остановки прямого направления будут удалены. "
                  "Вы уверены что хотите скопировать направление?");
-    if (prompts_.Ask(this, QString::fromUtf8(kErrorCaption), question, false) != Answer::Yes)
+    if (prompts_.Ask(this, CoreText(kErrorCaption), question, false) != Answer::Yes)
       return;
   }
   if (!CommitStation())

@@ -125,7 +125,7 @@ void TStationForm::tbDeleteFileClick() {
   // deleted one now have none, and the user is told.
   if (cleared > 0)
     prompts_.Message(
-        this, QString::fromUtf8(kErrorCaption),
+        this, CoreText(kErrorCaption),
         tr("Ссылок на удалённое общее объявление сброшено: %1").arg(cleared),
         MessageIcon::Information);
 }

@@ -181,8 +181,7 @@ bool TStationForm::PlaceCurrent(GeoPoint at) {
   if (at.Latitude < 0 || at.Longitude < 0) {
     const StationField field = at.Latitude < 0 ? StationField::Latitude : StationField::Longitude;
     ShowFieldError(fieldsPane_->FieldOf(field),
-                   QString::fromUtf8(field == StationField::Latitude ? kMsgBadLatitude
-                                                                     : kMsgBadLongitude));
+                   CoreText(field == StationField::Latitude ? kMsgBadLatitude : kMsgBadLongitude));
     RefreshMap();
     return false;
   }

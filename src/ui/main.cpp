@@ -26,7 +26,7 @@ public:
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-      QMessageBox::critical(nullptr, kx::ToQ(kx::kErrorCaption), kx::ToQ(e.what()));
+      QMessageBox::critical(nullptr, kx::CoreText(kx::kErrorCaption), kx::ToQ(e.what()));
     }
     return false;
   }
@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
       QObject::connect(&server, &kx::InstanceServer::HandOver, &mainForm, &kx::TMainForm::HandOver);
     return app.exec();
   } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, kx::ToQ(kx::kErrorCaption), kx::ToQ(e.what()));
+    QMessageBox::critical(nullptr, kx::CoreText(kx::kErrorCaption), kx::ToQ(e.what()));
     return 1;
   }
 }
