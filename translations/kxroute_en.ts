@@ -110,6 +110,336 @@
         <source>Файл MP3 повреждён: </source>
         <translation>Damaged MP3 file: </translation>
     </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="19"/>
+        <source>Вход %1 из - в +</source>
+        <translation>Input %1 from - to +</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="20"/>
+        <source>Вход %1 из + в -</source>
+        <translation>Input %1 from + to -</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="27"/>
+        <source>%1 мс. от входа в зону</source>
+        <translation>%1 ms after entering the zone</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="29"/>
+        <source>%1 мс. от пред. объявления</source>
+        <translation>%1 ms after the previous announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="31"/>
+        <source>%1 мс. от выхода из зоны</source>
+        <translation>%1 ms after leaving the zone</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.cpp" line="33"/>
+        <source>%1 мс. от общего файла (%2)</source>
+        <translation>%1 ms after shared file (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.h" line="17"/>
+        <source>Файл не найден!</source>
+        <translation>File not found!</translation>
+    </message>
+    <message>
+        <location filename="../src/project/Announcements.h" line="19"/>
+        <source>Слишком большая задержка (макс. 5 мин).</source>
+        <translation>The delay is too long (5 min at most).</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ErrorReporter.h" line="9"/>
+        <source>Кестрикс-Редактор маршрутов</source>
+        <translation>Kestrix Route Editor</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectDocument.h" line="21"/>
+        <source>Маршрут без имени</source>
+        <translation>Unnamed route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectDocument.h" line="22"/>
+        <source>Остановка без названия</source>
+        <translation>Unnamed stop</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectDocument.h" line="23"/>
+        <source>Копия </source>
+        <translation>Copy of </translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectOperations.cpp" line="140"/>
+        <source>Добавление маршрута</source>
+        <translation>Adding a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectOperations.h" line="20"/>
+        <source>Редактор маршрутов</source>
+        <translation>Route Editor</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectOperations.h" line="21"/>
+        <source>Файл проекта не найден</source>
+        <translation>Project file not found</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectOperations.h" line="23"/>
+        <source>Ошибка при загрузке файла проекта.</source>
+        <translation>Error loading the project file.</translation>
+    </message>
+    <message>
+        <location filename="../src/project/ProjectOperations.h" line="25"/>
+        <source>Проект не сохранен. Сохранить изменения?</source>
+        <translation>The project is not saved. Save the changes?</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="32"/>
+        <source>Удаление маршрута %1</source>
+        <translation>Deleting route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="32"/>
+        <source>Удаление маршрута «%1»</source>
+        <translation>Deleting route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="33"/>
+        <source>Удаление маршрута</source>
+        <translation>Deleting a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="35"/>
+        <source>Изменение маршрута %1</source>
+        <translation>Changing route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="35"/>
+        <source>Изменение маршрута «%1»</source>
+        <translation>Changing route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="36"/>
+        <source>Изменение маршрута</source>
+        <translation>Changing a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="38"/>
+        <source>Перемещение маршрута %1</source>
+        <translation>Moving route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="39"/>
+        <source>Перемещение маршрута «%1»</source>
+        <translation>Moving route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="39"/>
+        <source>Перемещение маршрута</source>
+        <translation>Moving a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="41"/>
+        <source>Копирование маршрута %1</source>
+        <translation>Copying route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="42"/>
+        <source>Копирование маршрута «%1»</source>
+        <translation>Copying route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="42"/>
+        <source>Копирование маршрута</source>
+        <translation>Copying a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="44"/>
+        <source>Изменение номера маршрута %1</source>
+        <translation>Renumbering route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="45"/>
+        <source>Изменение номера маршрута «%1»</source>
+        <translation>Renumbering route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="46"/>
+        <source>Изменение номера маршрута</source>
+        <translation>Renumbering a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="48"/>
+        <source>Изменение названия маршрута %1</source>
+        <translation>Renaming route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="49"/>
+        <source>Изменение названия маршрута «%1»</source>
+        <translation>Renaming route «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/RouteEdits.h" line="50"/>
+        <source>Изменение названия маршрута</source>
+        <translation>Renaming a route</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.cpp" line="178"/>
+        <source>Неверный радиус</source>
+        <translation>Invalid radius</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.cpp" line="180"/>
+        <source>Неверный азимут</source>
+        <translation>Invalid azimuth</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.cpp" line="183"/>
+        <source>Неверный угол захвата</source>
+        <translation>Invalid capture angle</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.cpp" line="198"/>
+        <source>Широта %1 не помещается в поле и сохранится без изменений</source>
+        <translation>Latitude %1 does not fit in the field and will be saved unchanged</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.cpp" line="202"/>
+        <source>Долгота %1 не помещается в поле и сохранится без изменений</source>
+        <translation>Longitude %1 does not fit in the field and will be saved unchanged</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.h" line="63"/>
+        <source>Неверная широта</source>
+        <translation>Invalid latitude</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.h" line="64"/>
+        <source>Неверная долгота</source>
+        <translation>Invalid longitude</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.h" line="66"/>
+        <source>Широта не может быть больше 90°</source>
+        <translation>Latitude cannot be more than 90°</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationFields.h" line="68"/>
+        <source>Долгота не может быть больше 180°</source>
+        <translation>Longitude cannot be more than 180°</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="52"/>
+        <source>по входу %1</source>
+        <translation>on input %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="53"/>
+        <source>неизвестное условие</source>
+        <translation>unknown condition</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="54"/>
+        <source>после входа в зону</source>
+        <translation>after entering the zone</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="55"/>
+        <source>после предыдущего объявления</source>
+        <translation>after the previous announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="56"/>
+        <source>после выхода из зоны</source>
+        <translation>after leaving the zone</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="57"/>
+        <source>общее объявление не выбрано</source>
+        <translation>no shared announcement chosen</translation>
+    </message>
+    <message>
+        <location filename="../src/project/StationTimeline.cpp" line="58"/>
+        <source>после общего объявления %1</source>
+        <translation>after shared announcement %1</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="51"/>
+        <source>Копирование остановки «%1»</source>
+        <translation>Copying stop «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="52"/>
+        <source>Добавление остановки</source>
+        <translation>Adding a stop</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="84"/>
+        <source>Удаление остановки «%1»</source>
+        <translation>Deleting stop «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="107"/>
+        <source>Перемещение остановки «%1»</source>
+        <translation>Moving stop «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="129"/>
+        <source>Изменение остановки «%1»</source>
+        <translation>Changing stop «%1»</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="154"/>
+        <source>Копирование направления</source>
+        <translation>Copying a direction</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="200"/>
+        <source>Добавление объявления</source>
+        <translation>Adding an announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="201"/>
+        <source>Добавление общего объявления</source>
+        <translation>Adding a shared announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="223"/>
+        <source>Изменение объявления</source>
+        <translation>Changing an announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="224"/>
+        <source>Изменение общего объявления</source>
+        <translation>Changing a shared announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="301"/>
+        <source>Перемещение объявления</source>
+        <translation>Moving an announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="302"/>
+        <source>Перемещение общего объявления</source>
+        <translation>Moving a shared announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="303"/>
+        <source>Удаление объявления</source>
+        <translation>Deleting an announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="304"/>
+        <source>Удаление общего объявления</source>
+        <translation>Deleting a shared announcement</translation>
+    </message>
+    <message>
+        <location filename="../src/project/WorkRouteEdits.cpp" line="321"/>
+        <source>Изменение типа маршрута</source>
+        <translation>Changing the route type</translation>
+    </message>
 </context>
 <context>
     <name>kx::MapPane</name>

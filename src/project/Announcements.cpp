@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "project/LastingText.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -15,20 +16,22 @@ std::string FileNameWithoutFolder(const std::string& path) {
 std::string PlayDescription(const TSingleFile& file) {
   const std::string delay = std::to_string(file.DelayLen);
   if (file.PlayOn == 1) {
-    const char* signs = file.InState != 0 ? "- в +" : "+ в -";
-    return "Вход " + std::to_string(file.InNum + 1) + " из " + signs;
+    const char* text = file.InState != 0 ? KX_TEXT("kx::Core", "Вход %1 из - в +")
+                                         : KX_TEXT("kx::Core", "Вход %1 из + в -");
+    return Fill(Tr(text), {std::to_string(file.InNum + 1)});
   }
   if (file.PlayOn != 0)
     return {};
   switch (file.DelayStart) {
   case 0:
-    return delay + " мс. от входа в зону";
+    return Fill(Tr(KX_TEXT("kx::Core", "%1 мс. от входа в зону")), {delay});
   case 1:
-    return delay + " мс. от пред. объявления";
+    return Fill(Tr(KX_TEXT("kx::Core", "%1 мс. от пред. объявления")), {delay});
   case 2:
-    return delay + " мс. от выхода из зоны";
+    return Fill(Tr(KX_TEXT("kx::Core", "%1 мс. от выхода из зоны")), {delay});
   case 3:
-    return delay + " мс. от общего файла (" + std::to_string(file.SharedFileIdx) + ")";
+    return Fill(Tr(KX_TEXT("kx::Core", "%1 мс. от общего файла (%2)")),
+                {delay, std::to_string(file.SharedFileIdx)});
   default:
     return {};
   }
@@ -37,11 +40,11 @@ std::string PlayDescription(const TSingleFile& file) {
 std::optional<AnnouncementError> CheckAnnouncement(const AnnouncementChoice& choice) {
   std::error_code ec;
   if (choice.FileName.empty() || !std::filesystem::is_regular_file(choice.FileName, ec))
-    return AnnouncementError{AnnouncementField::FileName, kMsgFileNotFound};
+    return AnnouncementError{AnnouncementField::FileName, TrLasting(kMsgFileNotFound)};
   if (!choice.PlayOnInput) {
     const std::optional<std::int32_t> delay = ReadLooseInt32(choice.Delay);
     if (!delay || *delay < 0 || *delay > kMaxDelayMs)
-      return AnnouncementError{AnnouncementField::Delay, kMsgDelayTooLong};
+      return AnnouncementError{AnnouncementField::Delay, TrLasting(kMsgDelayTooLong)};
   }
   return std::nullopt;
 }

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "project/RouteRecords.h"
+#include "text/Translation.h"
 
 namespace kx {
 
 inline constexpr std::uint8_t kNoSharedFile = 255;
 inline constexpr std::int32_t kMaxDelayMs = 300000;
-inline constexpr const char* kMsgFileNotFound = "Файл не найден!";
-inline constexpr const char* kMsgDelayTooLong = "Слишком большая задержка (макс. 5 мин).";
+inline constexpr const char* kMsgFileNotFound = KX_TEXT("kx::Core", "Файл не найден!");
+inline constexpr const char* kMsgDelayTooLong =
+    KX_TEXT("kx::Core", "Слишком большая задержка (макс. 5 мин).");
 
 // The file name after its last folder separator ("/" or "\\": projects move
 // between systems), for the lists.
@@ -40,7 +42,7 @@ enum class AnnouncementField { FileName, Delay };
 
 struct AnnouncementError {
   AnnouncementField Field;
-  const char* Message;
+  const char* Message; // in the session's language
 };
 
 // The checks at acceptance, the file first. Only a regular file counts as

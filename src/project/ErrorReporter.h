@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "text/Translation.h"
+
 namespace kx {
 
-inline constexpr const char* kErrorCaption = "Кестрикс-Редактор маршрутов";
+inline constexpr const char* kErrorCaption = KX_TEXT("kx::Core", "Кестрикс-Редактор маршрутов");
 
 // Where operations send the errors a user must see. The editor shows them in
 // a message box; tests and the command-line tool record or print them.

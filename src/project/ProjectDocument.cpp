@@ -78,14 +78,14 @@ void InitNewProject(pugi::xml_document& document) {
 
 pugi::xml_node NewStationElement(pugi::xml_node direction) {
   pugi::xml_node station = direction.append_child(tag::Station);
-  SetElementText(station.append_child(tag::Name), kNewStationName);
+  SetElementText(station.append_child(tag::Name), Tr(kNewStationName));
   SetElementText(station.append_child(tag::StationType), "0");
   return station;
 }
 
 pugi::xml_node AppendNewRoute(pugi::xml_node root) {
   pugi::xml_node route = root.append_child(tag::Route);
-  SetElementText(route.append_child(tag::Name), kNewRouteName);
+  SetElementText(route.append_child(tag::Name), Tr(kNewRouteName));
   SetElementText(route.append_child(tag::Type), "1");
   NewStationElement(route.append_child(tag::StationsForward));
   NewStationElement(route.append_child(tag::StationsReverse));
@@ -94,7 +94,7 @@ pugi::xml_node AppendNewRoute(pugi::xml_node root) {
 }
 
 pugi::xml_node AppendRouteCopy(pugi::xml_node root, pugi::xml_node route) {
-  std::string name = std::string(kCopyPrefix) + std::string(ChildText(route, tag::Name));
+  std::string name = Tr(kCopyPrefix) + std::string(ChildText(route, tag::Name));
   pugi::xml_node copy = root.append_copy(route);
   SetElementText(ObtainChild(copy, tag::Name), name);
   return copy;

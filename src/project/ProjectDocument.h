@@ -11,12 +11,16 @@
 
 #include <pugixml.hpp>
 
+#include "text/Translation.h"
+
 namespace kx {
 
 inline constexpr const char* kProjectVersion = "KXRouteProjectFile 1.0";
-inline constexpr const char* kNewRouteName = "Маршрут без имени";
-inline constexpr const char* kNewStationName = "Остановка без названия";
-inline constexpr const char* kCopyPrefix = "Копия ";
+// The names the program gives new routes and stations, in the session's
+// language like every text the user sees; nothing compares them afterwards.
+inline constexpr const char* kNewRouteName = KX_TEXT("kx::Core", "Маршрут без имени");
+inline constexpr const char* kNewStationName = KX_TEXT("kx::Core", "Остановка без названия");
+inline constexpr const char* kCopyPrefix = KX_TEXT("kx::Core", "Копия ");
 
 // Element names of the document.
 namespace tag {

@@ -22,7 +22,8 @@ bool ProjectOperations::LoadProject(const std::string& path) {
   pugi::xml_document loaded;
   LoadStatus status = LoadDocumentFile(path, loaded);
   if (status != LoadStatus::Ok) {
-    errors_.ShowError(status == LoadStatus::NotFound ? kMsgProjectNotFound : kMsgProjectLoadError);
+    errors_.ShowError(
+        Tr(status == LoadStatus::NotFound ? kMsgProjectNotFound : kMsgProjectLoadError));
     // A project kept open through the failure stays fully usable.
     routeCommandsEnabled_ = HasProject();
     return false;
@@ -84,7 +85,7 @@ void ProjectOperations::MarkSaved() {
 }
 
 std::string ProjectOperations::CaptionFor(const std::string& path) {
-  return std::filesystem::path(path).filename().string() + " - " + kAppCaption;
+  return std::filesystem::path(path).filename().string() + " - " + Tr(kAppCaption);
 }
 
 void ProjectOperations::RefreshRouteList() {
@@ -136,7 +137,8 @@ void ProjectOperations::AddNewRoute() {
     return;
   auto route = std::make_unique<pugi::xml_document>();
   AppendNewRoute(*route);
-  Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route), "Добавление маршрута"));
+  Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route),
+                                Tr(KX_TEXT("kx::Core", "Добавление маршрута"))));
 }
 
 void ProjectOperations::AddRoutes(std::vector<std::unique_ptr<pugi::xml_document>> routes,
@@ -157,7 +159,7 @@ void ProjectOperations::CopyRoute() {
   auto route = std::make_unique<pugi::xml_document>();
   AppendRouteCopy(*route, table_.Route(index));
   Perform(HeldRouteEdit::Insert(table_, table_.Size(), std::move(route),
-                                "Копирование " + RouteTitle(table_.Route(index))));
+                                StepNameFor(kCopyRouteStep, table_.Route(index))));
 }
 
 void ProjectOperations::RemoveRoute() {

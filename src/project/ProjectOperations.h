@@ -13,13 +13,16 @@
 #include "project/EditHistory.h"
 #include "project/ErrorReporter.h"
 #include "project/RouteTable.h"
+#include "text/Translation.h"
 
 namespace kx {
 
-inline constexpr const char* kAppCaption = "Редактор маршрутов";
-inline constexpr const char* kMsgProjectNotFound = "Файл проекта не найден";
-inline constexpr const char* kMsgProjectLoadError = "Ошибка при загрузке файла проекта.";
-inline constexpr const char* kMsgSaveQuestion = "Проект не сохранен. Сохранить изменения?";
+inline constexpr const char* kAppCaption = KX_TEXT("kx::Core", "Редактор маршрутов");
+inline constexpr const char* kMsgProjectNotFound = KX_TEXT("kx::Core", "Файл проекта не найден");
+inline constexpr const char* kMsgProjectLoadError =
+    KX_TEXT("kx::Core", "Ошибка при загрузке файла проекта.");
+inline constexpr const char* kMsgSaveQuestion =
+    KX_TEXT("kx::Core", "Проект не сохранен. Сохранить изменения?");
 
 class ProjectOperations {
 public:
@@ -109,7 +112,7 @@ private:
   RouteTable table_;
   EditHistory history_;
   int currentRow_ = 0;
-  std::string caption_ = kAppCaption;
+  std::string caption_ = Tr(kAppCaption);
 };
 
 } // namespace kx

@@ -22,13 +22,12 @@ std::size_t TextBytes(const char* text) {
 
 } // namespace
 
-std::string RouteTitle(pugi::xml_node route) {
-  std::string title = "маршрута";
+std::string StepNameFor(const RouteStepName& name, pugi::xml_node route) {
   if (std::string_view number = ChildText(route, tag::NumRoute); !number.empty())
-    title.append(" ").append(number);
-  else if (std::string_view name = ChildText(route, tag::Name); !name.empty())
-    title.append(" «").append(name).append("»");
-  return title;
+    return Fill(Tr(name.Numbered), {number});
+  if (std::string_view title = ChildText(route, tag::Name); !title.empty())
+    return Fill(Tr(name.Named), {title});
+  return Tr(name.Bare);
 }
 
 std::size_t RouteMemoryBytes(pugi::xml_node route) {
@@ -83,7 +82,7 @@ std::unique_ptr<Edit> HeldRouteEdit::Insert(RouteTable& table, std::size_t index
 
 std::unique_ptr<Edit> HeldRouteEdit::Remove(RouteTable& table, std::size_t index) {
   auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Remove,
-                                              "Удаление " + RouteTitle(table.Route(index)));
+                                              StepNameFor(kDeleteRouteStep, table.Route(index)));
   edit->bytes_ += RouteMemoryBytes(table.Route(index));
   return edit;
 }
@@ -91,7 +90,7 @@ std::unique_ptr<Edit> HeldRouteEdit::Remove(RouteTable& table, std::size_t index
 std::unique_ptr<Edit> HeldRouteEdit::Replace(RouteTable& table, std::size_t index,
                                              pugi::xml_node replacement) {
   auto edit = std::make_unique<HeldRouteEdit>(table, index, Kind::Replace,
-                                              "Изменение " + RouteTitle(table.Route(index)));
+                                              StepNameFor(kChangeRouteStep, table.Route(index)));
   edit->held_.Hold(replacement);
   // It holds the one of the two routes that is not in the project.
   edit->bytes_ += std::max(RouteMemoryBytes(table.Route(index)), RouteMemoryBytes(replacement));
@@ -122,7 +121,7 @@ void HeldRouteEdit::Revert() {
 }
 
 MoveRouteEdit::MoveRouteEdit(RouteTable& table, std::size_t from, std::size_t to)
-    : RouteEdit(table, from, "Перемещение " + RouteTitle(table.Route(from))), to_(to) {}
+    : RouteEdit(table, from, StepNameFor(kMoveRouteStep, table.Route(from))), to_(to) {}
 
 void MoveRouteEdit::Apply() {
   table_.Move(index_, to_);
@@ -133,9 +132,9 @@ void MoveRouteEdit::Revert() {
 }
 
 RouteTextEdit::RouteTextEdit(RouteTable& table, std::size_t index, int column, std::string text)
-    : RouteEdit(table, index,
-                std::string(column == 0 ? "Изменение номера " : "Изменение названия ") +
-                    RouteTitle(table.Route(index))),
+    : RouteEdit(
+          table, index,
+          StepNameFor(column == 0 ? kRenumberRouteStep : kRenameRouteStep, table.Route(index))),
       column_(column), existed_(FindChild(table.Route(index), RouteTextTag(column))),
       before_(ChildText(table.Route(index), RouteTextTag(column))), after_(std::move(text)) {}
 

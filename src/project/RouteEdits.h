@@ -13,13 +13,44 @@
 #include <pugixml.hpp>
 
 #include "project/EditHistory.h"
+#include "text/Translation.h"
 
 namespace kx {
 
 class RouteTable;
 
-// "маршрута 12"; a route without a number is named by its name in «».
-std::string RouteTitle(pugi::xml_node route);
+// The name of a step acting on one route, as whole texts so that a language
+// may order the words its own way: the route by its number, by its name when
+// it has no number, or by neither.
+struct RouteStepName {
+  const char* Numbered; // %1: the number
+  const char* Named;    // %1: the name
+  const char* Bare;
+};
+
+inline constexpr RouteStepName kDeleteRouteStep{KX_TEXT("kx::Core", "Удаление маршрута %1"),
+                                                KX_TEXT("kx::Core", "Удаление маршрута «%1»"),
+                                                KX_TEXT("kx::Core", "Удаление маршрута")};
+inline constexpr RouteStepName kChangeRouteStep{KX_TEXT("kx::Core", "Изменение маршрута %1"),
+                                                KX_TEXT("kx::Core", "Изменение маршрута «%1»"),
+                                                KX_TEXT("kx::Core", "Изменение маршрута")};
+inline constexpr RouteStepName kMoveRouteStep{KX_TEXT("kx::Core", "Перемещение маршрута %1"),
+                                              KX_TEXT("kx::Core", "Перемещение маршрута «%1»"),
+                                              KX_TEXT("kx::Core", "Перемещение маршрута")};
+inline constexpr RouteStepName kCopyRouteStep{KX_TEXT("kx::Core", "Копирование маршрута %1"),
+                                              KX_TEXT("kx::Core", "Копирование маршрута «%1»"),
+                                              KX_TEXT("kx::Core", "Копирование маршрута")};
+inline constexpr RouteStepName kRenumberRouteStep{
+    KX_TEXT("kx::Core", "Изменение номера маршрута %1"),
+    KX_TEXT("kx::Core", "Изменение номера маршрута «%1»"),
+    KX_TEXT("kx::Core", "Изменение номера маршрута")};
+inline constexpr RouteStepName kRenameRouteStep{
+    KX_TEXT("kx::Core", "Изменение названия маршрута %1"),
+    KX_TEXT("kx::Core", "Изменение названия маршрута «%1»"),
+    KX_TEXT("kx::Core", "Изменение названия маршрута")};
+
+// "Удаление маршрута 12": the step's name for `route` in the session's language.
+std::string StepNameFor(const RouteStepName& name, pugi::xml_node route);
 
 // Where the edit takes and puts its route: the row it acts on.
 class RouteEdit : public Edit {

@@ -59,19 +59,29 @@ void ReadValues(pugi::xml_node station, pugi::xml_node zone, StationValues& valu
   values.DeltaAzimut = ChildInt(zone, tag::DeltaAzimut, 0);
 }
 
+// A record to read stations into, copied for each: one made anew would look
+// up the new station's name per station, only for the reading to replace it.
+template <typename Record> Record ReadTarget() {
+  Record record;
+  record.Name.clear();
+  return record;
+}
+
 } // namespace
 
 std::vector<StationValues> DirectionValues(pugi::xml_node route, const char* directionTag) {
   std::vector<StationValues> list;
+  const auto blank = ReadTarget<StationValues>();
   for (pugi::xml_node child : Elements(FindChild(route, directionTag))) {
-    ReadValues(child, FindChild(child, tag::Coordinate), list.emplace_back());
+    ReadValues(child, FindChild(child, tag::Coordinate), list.emplace_back(blank));
   }
   return list;
 }
 
 void ReadDirection(pugi::xml_node direction, StationList& list) {
+  const auto blank = ReadTarget<TStation>();
   for (pugi::xml_node child : Elements(direction)) {
-    TStation station;
+    TStation station = blank;
     ReadValues(child, ObtainChild(child, tag::Coordinate), station);
     pugi::xml_node files = ObtainChild(child, tag::Files);
     for (pugi::xml_node file : Elements(files))

@@ -28,8 +28,10 @@ struct TSingleFile {
 };
 
 // What a station holds apart from its announcements.
+// A record made without values is a new station: its name is the new
+// station's name in the session's language.
 struct StationValues {
-  std::string Name = kNewStationName;
+  std::string Name = Tr(kNewStationName);
   std::uint8_t StationType = 0;
   std::int32_t Latitude = 0;
   std::int32_t Longitude = 0;

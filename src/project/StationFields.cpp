@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "project/LastingText.h"
 #include "text/Numbers.h"
 
 namespace kx {
@@ -135,9 +136,9 @@ const char* CoordinateError(std::string_view text, std::int32_t maxDegrees, cons
   std::optional<CoordinateParts> parts = ReadCoordinate(text);
   if (!parts || parts->Degrees < 0 || parts->Minutes < 0 || parts->Minutes > 59 ||
       parts->Thousandths < 0)
-    return unreadable;
+    return TrLasting(unreadable);
   if (parts->Stored() > static_cast<std::int64_t>(maxDegrees) * 100000)
-    return tooBig;
+    return TrLasting(tooBig);
   return nullptr;
 }
 
@@ -174,28 +175,32 @@ std::optional<FieldError> ValidateStation(const StationFieldTexts& fields, const
       return FieldError{StationField::Longitude, error};
   }
   if (!number(fields.Radius, 1, 100000))
-    return FieldError{StationField::Radius, "Неверный радиус"};
+    return FieldError{StationField::Radius, TrLasting(KX_TEXT("kx::Core", "Неверный радиус"))};
   if (!number(fields.Azimut, 0, 360))
-    return FieldError{StationField::Azimut, "Неверный азимут"};
+    return FieldError{StationField::Azimut, TrLasting(KX_TEXT("kx::Core", "Неверный азимут"))};
   if (!number(fields.DeltaAzimut, 0, 90))
-    return FieldError{StationField::DeltaAzimut, "Неверный угол захвата"};
+    return FieldError{StationField::DeltaAzimut,
+                      TrLasting(KX_TEXT("kx::Core", "Неверный угол захвата"))};
   return std::nullopt;
 }
 
 std::optional<FieldNote> UnshowableNote(const TStation& station) {
   std::optional<FieldNote> note;
-  auto add = [&note](StationField field, const char* what, std::int32_t stored) {
-    const std::string line = std::string(what) + " " + StoredText(stored) +
-                             " не помещается в поле и сохранится без изменений";
+  auto add = [&note](StationField field, const char* text, std::int32_t stored) {
+    const std::string line = Fill(Tr(text), {StoredText(stored)});
     if (note)
       note->Message += "\n" + line;
     else
       note = FieldNote{field, line};
   };
   if (!CoordinateFits(station.Latitude, kLatitudeDegreeDigits))
-    add(StationField::Latitude, "Широта", station.Latitude);
+    add(StationField::Latitude,
+        KX_TEXT("kx::Core", "Широта %1 не помещается в поле и сохранится без изменений"),
+        station.Latitude);
   if (!CoordinateFits(station.Longitude, kLongitudeDegreeDigits))
-    add(StationField::Longitude, "Долгота", station.Longitude);
+    add(StationField::Longitude,
+        KX_TEXT("kx::Core", "Долгота %1 не помещается в поле и сохранится без изменений"),
+        station.Longitude);
   return note;
 }
 

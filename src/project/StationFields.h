@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "project/RouteRecords.h"
+#include "text/Translation.h"
 
 namespace kx {
 
@@ -56,13 +57,15 @@ std::optional<std::int32_t> ReadNumberField(std::string_view text);
 
 struct FieldError {
   StationField Field;
-  const char* Message;
+  const char* Message; // in the session's language
 };
 
-inline constexpr const char* kMsgBadLatitude = "Неверная широта";
-inline constexpr const char* kMsgBadLongitude = "Неверная долгота";
-inline constexpr const char* kMsgLatitudeAbove90 = "Широта не может быть больше 90°";
-inline constexpr const char* kMsgLongitudeAbove180 = "Долгота не может быть больше 180°";
+inline constexpr const char* kMsgBadLatitude = KX_TEXT("kx::Core", "Неверная широта");
+inline constexpr const char* kMsgBadLongitude = KX_TEXT("kx::Core", "Неверная долгота");
+inline constexpr const char* kMsgLatitudeAbove90 =
+    KX_TEXT("kx::Core", "Широта не может быть больше 90°");
+inline constexpr const char* kMsgLongitudeAbove180 =
+    KX_TEXT("kx::Core", "Долгота не может быть больше 180°");
 
 // Whether a stored coordinate has room in a field of `degreeDigits` degree
 // positions (its sign aside). One that has not shows as the blank template.

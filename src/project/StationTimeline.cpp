@@ -6,16 +6,13 @@
 #include <numeric>
 
 #include "project/Announcements.h"
+#include "text/Translation.h"
 
 namespace kx {
 
 namespace {
 
 constexpr double kEpsilon = 1e-9;
-
-std::string SharedNumberText(int position) {
-  return "после общего объявления " + std::to_string(position + 1);
-}
 
 double DelaySeconds(const TSingleFile& file) {
   return std::max<std::int32_t>(file.DelayLen, 0) / 1000.0;
@@ -49,6 +46,17 @@ public:
 
 private:
   enum class State { Unplaced, Placed };
+
+  // What the items wait for, in the session's language, looked up once per layout.
+  struct Texts {
+    std::string input = Tr(KX_TEXT("kx::Core", "по входу %1"));
+    std::string unknown = Tr(KX_TEXT("kx::Core", "неизвестное условие"));
+    std::string entering = Tr(KX_TEXT("kx::Core", "после входа в зону"));
+    std::string previous = Tr(KX_TEXT("kx::Core", "после предыдущего объявления"));
+    std::string leaving = Tr(KX_TEXT("kx::Core", "после выхода из зоны"));
+    std::string noShared = Tr(KX_TEXT("kx::Core", "общее объявление не выбрано"));
+    std::string shared = Tr(KX_TEXT("kx::Core", "после общего объявления %1"));
+  };
 
   // Which shared announcement a shared one waits on, -1 when none or missing.
   int SharedTarget(std::size_t position) const {
@@ -105,30 +113,30 @@ private:
     double delay = DelaySeconds(file);
     if (file.PlayOn == 1) {
       item.apart = true;
-      item.waitText = "по входу " + std::to_string(file.InNum + 1);
+      item.waitText = Fill(text_.input, {std::to_string(file.InNum + 1)});
       base = door_;
       delay = 0.0;
     } else if (file.PlayOn != 0) {
-      item.waitText = "неизвестное условие";
+      item.waitText = text_.unknown;
       delay = 0.0;
     } else {
       switch (file.DelayStart) {
       case 0:
-        item.waitText = "после входа в зону";
+        item.waitText = text_.entering;
         break;
       case 1:
-        item.waitText = "после предыдущего объявления";
+        item.waitText = text_.previous;
         base = previousEnd;
         break;
       case 2:
-        item.waitText = "после выхода из зоны";
+        item.waitText = text_.leaving;
         base = dwell_;
         break;
       case 3:
         base = SharedBase(file, source, index, item);
         break;
       default:
-        item.waitText = "неизвестное условие";
+        item.waitText = text_.unknown;
         delay = 0.0;
         break;
       }
@@ -143,11 +151,11 @@ private:
   double SharedBase(const TSingleFile& file, TimelineSource source, int index,
                     TimelineItem& item) {
     if (file.SharedFileIdx == kNoSharedFile) {
-      item.waitText = "общее объявление не выбрано";
+      item.waitText = text_.noShared;
       item.missingShared = true;
       return 0.0;
     }
-    item.waitText = SharedNumberText(file.SharedFileIdx);
+    item.waitText = Fill(text_.shared, {std::to_string(file.SharedFileIdx + 1)});
     if (file.SharedFileIdx >= shared_.size()) {
       item.missingShared = true;
       return 0.0;
@@ -166,6 +174,7 @@ private:
   std::vector<bool> cut_;
   std::vector<bool> cyclic_;
   std::map<int, TimelineItem> sharedItems_;
+  const Texts text_;
 };
 
 void MarkOverlaps(std::vector<TimelineItem>& items) {

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "project/Announcements.h"
+#include "text/Translation.h"
 
 namespace kx {
 
 namespace {
 
-std::string Quoted(const std::string& what, const std::string& name) {
-  return what + " «" + name + "»";
+// A step's name with a station's name in it (%1).
+std::string Named(const char* text, const std::string& name) {
+  return Fill(Tr(text), {name});
 }
 
 EditFocus AtStation(Direction dir, int row) {
@@ -45,8 +47,9 @@ class InsertStation : public StationEdit {
 public:
   InsertStation(RouteLists& lists, Direction dir, int row, TStation station, StationAdd kind)
       : StationEdit(lists, dir), row_(row), station_(std::move(station)),
-        description_(kind == StationAdd::Clone ? Quoted("Копирование остановки", station_.Name)
-                                               : "Добавление остановки") {}
+        description_(kind == StationAdd::Clone
+                         ? Named(KX_TEXT("kx::Core", "Копирование остановки «%1»"), station_.Name)
+                         : Tr(KX_TEXT("kx::Core", "Добавление остановки"))) {}
   void Apply() override {
     lists_.InsertStation(dir_, row_, station_);
     Touch(row_);
@@ -77,7 +80,9 @@ public:
     station_ = {};
     Touch(row_);
   }
-  std::string Description() const override { return Quoted("Удаление остановки", name_); }
+  std::string Description() const override {
+    return Named(KX_TEXT("kx::Core", "Удаление остановки «%1»"), name_);
+  }
   std::size_t Bytes() const override { return sizeof(*this) + StationBytes(station_); }
 
 private:
@@ -98,7 +103,9 @@ public:
     lists_.SwapStations(dir_, to_, row_);
     Touch(row_);
   }
-  std::string Description() const override { return Quoted("Перемещение остановки", name_); }
+  std::string Description() const override {
+    return Named(KX_TEXT("kx::Core", "Перемещение остановки «%1»"), name_);
+  }
 
 private:
   int row_, to_;
@@ -118,7 +125,9 @@ public:
     lists_.SetValues(dir_, row_, before_);
     Touch(row_);
   }
-  std::string Description() const override { return Quoted("Изменение остановки", after_.Name); }
+  std::string Description() const override {
+    return Named(KX_TEXT("kx::Core", "Изменение остановки «%1»"), after_.Name);
+  }
 
 private:
   int row_;
@@ -141,7 +150,9 @@ public:
     old_.clear();
     lists_.Touched = AtStation(source_, -1);
   }
-  std::string Description() const override { return "Копирование направления"; }
+  std::string Description() const override {
+    return Tr(KX_TEXT("kx::Core", "Копирование направления"));
+  }
   std::size_t Bytes() const override {
     std::size_t bytes = sizeof(*this);
     for (const TStation& station : old_)
@@ -163,8 +174,9 @@ protected:
   void Touch(int row) {
     lists_.Touched = EditFocus{list_.Dir, list_.Shared ? -1 : list_.Station, true, list_, row};
   }
-  std::string Noun(const char* what) const {
-    return std::string(what) + (list_.Shared ? " общего объявления" : " объявления");
+  // The step's name for a station's announcement or for a shared one.
+  std::string Name(const char* station, const char* shared) const {
+    return Tr(list_.Shared ? shared : station);
   }
 
   RouteLists& lists_;
@@ -184,7 +196,10 @@ public:
     const int count = static_cast<int>(lists_.Files(list_)->size());
     Touch(row_ < count ? row_ : count - 1);
   }
-  std::string Description() const override { return Noun("Добавление"); }
+  std::string Description() const override {
+    return Name(KX_TEXT("kx::Core", "Добавление объявления"),
+                KX_TEXT("kx::Core", "Добавление общего объявления"));
+  }
 
 private:
   int row_;
@@ -204,7 +219,10 @@ public:
     lists_.SetFile(list_, row_, before_);
     Touch(row_);
   }
-  std::string Description() const override { return Noun("Изменение"); }
+  std::string Description() const override {
+    return Name(KX_TEXT("kx::Core", "Изменение объявления"),
+                KX_TEXT("kx::Core", "Изменение общего объявления"));
+  }
 
 private:
   int row_;
@@ -278,7 +296,13 @@ public:
     references_.Set(lists_, false);
     Touch(row_);
   }
-  std::string Description() const override { return Noun(to_ ? "Перемещение" : "Удаление"); }
+  std::string Description() const override {
+    if (to_)
+      return Name(KX_TEXT("kx::Core", "Перемещение объявления"),
+                  KX_TEXT("kx::Core", "Перемещение общего объявления"));
+    return Name(KX_TEXT("kx::Core", "Удаление объявления"),
+                KX_TEXT("kx::Core", "Удаление общего объявления"));
+  }
   std::size_t Bytes() const override { return sizeof(*this) + references_.Bytes(); }
 
 private:
@@ -293,7 +317,9 @@ public:
   SetRouteType(RouteLists& lists, bool ring) : lists_(lists), before_(lists.Ring), ring_(ring) {}
   void Apply() override { Set(ring_); }
   void Revert() override { Set(before_); }
-  std::string Description() const override { return "Изменение типа маршрута"; }
+  std::string Description() const override {
+    return Tr(KX_TEXT("kx::Core", "Изменение типа маршрута"));
+  }
 
 private:
   void Set(bool ring) {
