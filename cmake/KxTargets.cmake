@@ -46,7 +46,8 @@ function(kx_test name)
   # A fixed locale: the program speaks the language of the locale, and the
   # tests expect the source texts (Russian) unless they choose English.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
 endfunction()
 
 # A libFuzzer target.
