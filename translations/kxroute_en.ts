@@ -171,7 +171,7 @@
         <translation>Copy of </translation>
     </message>
     <message>
-        <location filename="../src/project/ProjectOperations.cpp" line="140"/>
+        <location filename="../src/project/ProjectOperations.cpp" line="141"/>
         <source>Добавление маршрута</source>
         <translation>Adding a route</translation>
     </message>
@@ -196,7 +196,7 @@
         <translation>The project is not saved. Save the changes?</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="32"/>
+        <location filename="../src/project/RouteEdits.h" line="31"/>
         <source>Удаление маршрута %1</source>
         <translation>Deleting route %1</translation>
     </message>
@@ -211,7 +211,7 @@
         <translation>Deleting a route</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="35"/>
+        <location filename="../src/project/RouteEdits.h" line="34"/>
         <source>Изменение маршрута %1</source>
         <translation>Changing route %1</translation>
     </message>
@@ -226,12 +226,12 @@
         <translation>Changing a route</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="38"/>
+        <location filename="../src/project/RouteEdits.h" line="37"/>
         <source>Перемещение маршрута %1</source>
         <translation>Moving route %1</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="39"/>
+        <location filename="../src/project/RouteEdits.h" line="38"/>
         <source>Перемещение маршрута «%1»</source>
         <translation>Moving route «%1»</translation>
     </message>
@@ -241,12 +241,12 @@
         <translation>Moving a route</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="41"/>
+        <location filename="../src/project/RouteEdits.h" line="40"/>
         <source>Копирование маршрута %1</source>
         <translation>Copying route %1</translation>
     </message>
     <message>
-        <location filename="../src/project/RouteEdits.h" line="42"/>
+        <location filename="../src/project/RouteEdits.h" line="41"/>
         <source>Копирование маршрута «%1»</source>
         <translation>Copying route «%1»</translation>
     </message>
@@ -439,6 +439,248 @@
         <location filename="../src/project/WorkRouteEdits.cpp" line="321"/>
         <source>Изменение типа маршрута</source>
         <translation>Changing the route type</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="48"/>
+        <location filename="../src/audio/Mp3Pcm.cpp" line="123"/>
+        <source>не является файлом MP3</source>
+        <translation>not an MP3 file</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="49"/>
+        <source>не является файлом MP3: файл пуст</source>
+        <translation>not an MP3 file: the file is empty</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="50"/>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="51"/>
+        <location filename="../src/audio/Mp3Pcm.cpp" line="110"/>
+        <source>не удалось открыть файл</source>
+        <translation>cannot open the file</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="52"/>
+        <source>последний кадр обрезан на %1 с</source>
+        <translation>last frame cut short at %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="53"/>
+        <source>посторонние байты между кадрами на %1 с</source>
+        <translation>stray bytes between frames at %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="55"/>
+        <source>нулевые байты после последнего кадра на %1 с</source>
+        <translation>zero bytes after the last frame at %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="57"/>
+        <source>посторонние байты после последнего кадра на %1 с</source>
+        <translation>stray bytes after the last frame at %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="58"/>
+        <source>кадр не читается на %1 с</source>
+        <translation>unreadable frame at %1 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="386"/>
+        <source>%1,%2</source>
+        <translation>%1.%2</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="393"/>
+        <source>повреждён: </source>
+        <translation>damaged: </translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="396"/>
+        <source>моно</source>
+        <translation>mono</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="396"/>
+        <source>стерео</source>
+        <translation>stereo</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="398"/>
+        <source>переменный</source>
+        <translation>variable</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="398"/>
+        <source>постоянный</source>
+        <translation>constant</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Info.cpp" line="399"/>
+        <source>%1 Layer %2, %3 Гц, %4, %5 кбит/с (%6), %7 с</source>
+        <translation>%1 Layer %2, %3 Hz, %4, %5 kbit/s (%6), %7 s</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Pcm.cpp" line="23"/>
+        <source>неподдерживаемый формат вывода</source>
+        <translation>unsupported output format</translation>
+    </message>
+    <message>
+        <location filename="../src/audio/Mp3Pcm.cpp" line="95"/>
+        <source>декодер MP3 недоступен</source>
+        <translation>MP3 decoder unavailable</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="98"/>
+        <source>0 мин, 0 сек</source>
+        <translation>0 min, 0 s</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="116"/>
+        <source>Маршрутов: %1</source>
+        <translation>Routes: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="118"/>
+        <source>Объявлений: %1</source>
+        <translation>Announcements: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="119"/>
+        <source>Файлов: %1</source>
+        <translation>Files: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="120"/>
+        <source>Общий размер файлов: %1</source>
+        <translation>Total file size: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="123"/>
+        <source>Ошибки при экспорте:</source>
+        <translation>Export errors:</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/GtfsCommand.cpp" line="108"/>
+        <source>Файл уже существует: </source>
+        <translation>File already exists: </translation>
+    </message>
+    <message>
+        <location filename="../src/cli/GtfsCommand.cpp" line="127"/>
+        <source>Ни один маршрут не импортирован</source>
+        <translation>No route was imported</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/GtfsCommand.cpp" line="150"/>
+        <source>Импортировано маршрутов: %1</source>
+        <translation>Routes imported: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="22"/>
+        <source>Слишком много маршрутов (не более 1000)</source>
+        <translation>Too many routes (1000 at most)</translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="24"/>
+        <source>Слишком длинное название маршрута: </source>
+        <translation>Route name too long: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="26"/>
+        <source>Номер маршрута не помещается в метку: </source>
+        <translation>Route number does not fit the label: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="28"/>
+        <source>Слишком много остановок в прямом направлении маршрута: </source>
+        <translation>Too many stops in the forward direction of route: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="30"/>
+        <source>Слишком много остановок в обратном направлении маршрута: </source>
+        <translation>Too many stops in the reverse direction of route: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="32"/>
+        <source>Слишком длинное название остановки: </source>
+        <translation>Stop name too long: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="34"/>
+        <source>Слишком много объявлений у остановки: </source>
+        <translation>Too many announcements at stop: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="36"/>
+        <source>Слишком длинная запись остановки: </source>
+        <translation>Stop record too long: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="38"/>
+        <source>Слишком много общих объявлений у маршрута: </source>
+        <translation>Too many shared announcements in route: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="40"/>
+        <source>Слишком длинный список общих объявлений у маршрута: </source>
+        <translation>Shared announcement list too long in route: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/DeviceLimits.h" line="43"/>
+        <source>Задержка больше 65535 мс: </source>
+        <translation>Delay over 65535 ms: </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="21"/>
+        <source>Не удалось создать файл в каталоге назначения.</source>
+        <translation>Could not create a file in the destination folder.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="22"/>
+        <source>Не удалось записать в файл в каталоге назначения.</source>
+        <translation>Could not write to a file in the destination folder.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="23"/>
+        <source>Ошибка в файле проекта.</source>
+        <translation>Error in the project file.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="33"/>
+        <source>Создание списка маршрутов</source>
+        <translation>Creating the route list</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="34"/>
+        <source>Создание файла маршрута </source>
+        <translation>Creating route file </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="35"/>
+        <source>Копирование файла </source>
+        <translation>Copying file </translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="36"/>
+        <source>Экспорт завершен</source>
+        <translation>Export finished</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="37"/>
+        <source>Экспорт завершен с ошибкой</source>
+        <translation>Export finished with an error</translation>
+    </message>
+    <message>
+        <location filename="../src/export/Volumes.h" line="21"/>
+        <source>Недостаточно места на выбранном диске</source>
+        <translation>Not enough space on the selected disk</translation>
+    </message>
+    <message>
+        <location filename="../src/export/Volumes.h" line="23"/>
+        <source>%1 Мб свободно</source>
+        <translation>%1 MB free</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,7 @@
 
 #include "audio/FrameWalk.h"
 #include "audio/MpegHeader.h"
+#include "text/Translation.h"
 
 namespace kx {
 
@@ -42,7 +43,19 @@ namespace {
 
 using audio::MpegHeader;
 
-constexpr const char* kNotMpeg = "не является файлом MP3";
+// The operator's words for what is wrong, in the session's language. They are
+// put together only for a file that fails, so they are looked up there.
+constexpr const char* kNotMpeg = KX_TEXT("kx::Core", "не является файлом MP3");
+constexpr const char* kEmpty = KX_TEXT("kx::Core", "не является файлом MP3: файл пуст");
+constexpr const char* kNotFound = KX_TEXT("kx::Core", "файл не найден");
+constexpr const char* kCannotOpen = KX_TEXT("kx::Core", "не удалось открыть файл");
+constexpr const char* kLastFrameCut = KX_TEXT("kx::Core", "последний кадр обрезан на %1 с");
+constexpr const char* kJunkBetween = KX_TEXT("kx::Core", "посторонние байты между кадрами на %1 с");
+constexpr const char* kZerosAfter =
+    KX_TEXT("kx::Core", "нулевые байты после последнего кадра на %1 с");
+constexpr const char* kJunkAfter =
+    KX_TEXT("kx::Core", "посторонние байты после последнего кадра на %1 с");
+constexpr const char* kFrameUnreadable = KX_TEXT("kx::Core", "кадр не читается на %1 с");
 
 class Fd {
 public:
@@ -174,8 +187,9 @@ struct Gap {
   double at = 0.0; // seconds into the sound where it lies
 };
 
-std::string At(double seconds) {
-  return " на " + FormatSeconds(seconds) + " с";
+// `problem` (a text with %1 for the place) at `seconds` into the sound.
+std::string At(const char* problem, double seconds) {
+  return Fill(Tr(problem), {FormatSeconds(seconds)});
 }
 
 bool AllZero(const Fd& file, std::int64_t from, std::int64_t to) {
@@ -210,15 +224,15 @@ std::string JudgeGap(const Fd& file, std::int64_t size, const Gap& gap, double e
     if (left >= 4 && file.ReadAt(pos, head.data(), 4))
       header = audio::ReadMpegHeader(head.data());
     else if (atEnd && file.ReadAt(pos, head.data(), 1) && head[0] == 0xFF)
-      return "последний кадр обрезан" + At(at);
+      return At(kLastFrameCut, at);
     if (header && static_cast<std::int64_t>(header->frameBytes) > left && atEnd)
-      return "последний кадр обрезан" + At(at);
+      return At(kLastFrameCut, at);
     if (!header || static_cast<std::int64_t>(header->frameBytes) > left) {
       if (!atEnd)
-        return "посторонние байты между кадрами" + At(at);
+        return At(kJunkBetween, at);
       if (AllZero(file, pos, gap.to))
-        return "нулевые байты после последнего кадра" + At(at);
-      return "посторонние байты после последнего кадра" + At(at);
+        return At(kZerosAfter, at);
+      return At(kJunkAfter, at);
     }
     pos += static_cast<std::int64_t>(header->frameBytes);
     at = std::min(end, at + static_cast<double>(header->samples) / static_cast<double>(header->sampleRate));
@@ -226,10 +240,10 @@ std::string JudgeGap(const Fd& file, std::int64_t size, const Gap& gap, double e
   return {};
 }
 
-Mp3Facts NotMpeg(const std::string& error) {
+Mp3Facts NotMpeg(const char* error) {
   Mp3Facts facts;
   facts.verdict = Mp3Facts::Verdict::NotMpeg;
-  facts.error = error;
+  facts.error = Tr(error);
   return facts;
 }
 
@@ -239,9 +253,9 @@ Mp3Facts Probe(const std::string& path, bool walk) {
   const Fd file(path);
   struct stat info {};
   if (file.get() < 0 && (errno == ENOENT || errno == ENOTDIR))
-    return NotMpeg("файл не найден");
+    return NotMpeg(kNotFound);
   if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
-    return NotMpeg("не удалось открыть файл");
+    return NotMpeg(kCannotOpen);
   if (!S_ISREG(info.st_mode))
     return NotMpeg(kNotMpeg);
   return ProbeOpen(file, info.st_size, walk);
@@ -249,7 +263,7 @@ Mp3Facts Probe(const std::string& path, bool walk) {
 
 Mp3Facts ProbeOpen(const Fd& file, std::int64_t size, bool walk) {
   if (size == 0)
-    return NotMpeg(std::string(kNotMpeg) + ": файл пуст");
+    return NotMpeg(kEmpty);
 
   // The first frame header, right after any ID3v2 tag.
   audio::FileWindow window(file.get(), size);
@@ -280,10 +294,10 @@ Mp3Facts ProbeOpen(const Fd& file, std::int64_t size, bool walk) {
   const auto reader = std::make_unique<BlockReader>(file.get(), size);
   mpg123_handle* mh = ThreadDecoder();
   if (!mh)
-    return NotMpeg("не удалось открыть файл");
+    return NotMpeg(kCannotOpen);
   if (mpg123_replace_reader_handle(mh, BlockReader::Read, BlockReader::Seek, nullptr) != MPG123_OK ||
       mpg123_open_handle(mh, reader.get()) != MPG123_OK)
-    return NotMpeg("не удалось открыть файл");
+    return NotMpeg(kCannotOpen);
   const OpenStream stream{mh};
   // Frame times count the encoder's delay too; a place is never past the end.
   const auto clamp = [&facts](double at) { return std::min(at, facts.seconds); };
@@ -301,7 +315,7 @@ Mp3Facts ProbeOpen(const Fd& file, std::int64_t size, bool walk) {
     } else if (rc == MPG123_DONE) {
       break;
     } else {
-      facts.problem = "кадр не читается" + At(lastEnd);
+      facts.problem = At(kFrameUnreadable, lastEnd);
       expected = size; // what follows is not judged
       break;
     }
@@ -364,22 +378,27 @@ Mp3Facts audio::ProbeMp3ThroughDecoder(const std::string& path) {
 
 std::string FormatSeconds(double seconds) {
   const long long hundredths = std::llround(std::max(0.0, seconds) * 100.0);
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld,%02lld", hundredths / 100, hundredths % 100);
-  return text;
+  char whole[24];
+  char fraction[8];
+  std::snprintf(whole, sizeof whole, "%lld", hundredths / 100);
+  std::snprintf(fraction, sizeof fraction, "%02lld", hundredths % 100);
+  // The language's decimal separator: a comma in Russian, a point in English.
+  return Fill(Tr(KX_TEXT("kx::Core", "%1,%2")), {whole, fraction});
 }
 
 std::string DescribeMp3(const Mp3Facts& facts) {
   if (facts.verdict == Mp3Facts::Verdict::NotMpeg)
     return facts.error;
   if (facts.verdict == Mp3Facts::Verdict::Damaged)
-    return "повреждён: " + facts.problem;
+    return Tr(KX_TEXT("kx::Core", "повреждён: ")) + facts.problem;
   static constexpr const char* kLayers[] = {"", "I", "II", "III"};
-  const std::string channels = facts.channels == 1 ? "моно" : "стерео";
-  return facts.version + " Layer " + kLayers[facts.layer] + ", " + std::to_string(facts.sampleRate) +
-         " Гц, " + channels + ", " + std::to_string(facts.bitRate) + " кбит/с (" +
-         (facts.variableBitRate ? "переменный" : "постоянный") + "), " + FormatSeconds(facts.seconds) +
-         " с";
+  const char* channels =
+      facts.channels == 1 ? KX_TEXT("kx::Core", "моно") : KX_TEXT("kx::Core", "стерео");
+  const char* rate =
+      facts.variableBitRate ? KX_TEXT("kx::Core", "переменный") : KX_TEXT("kx::Core", "постоянный");
+  return Fill(Tr(KX_TEXT("kx::Core", "%1 Layer %2, %3 Гц, %4, %5 кбит/с (%6), %7 с")),
+              {facts.version, kLayers[facts.layer], std::to_string(facts.sampleRate), Tr(channels),
+               std::to_string(facts.bitRate), Tr(rate), FormatSeconds(facts.seconds)});
 }
 
 } // namespace kx

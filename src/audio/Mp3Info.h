@@ -29,6 +29,8 @@ struct Mp3Facts {
   std::string problem;
   // Why the file is not MPEG audio or could not be read.
   std::string error;
+  // Both are in the session's language when the file is read (a cache keeps
+  // them so: the language is chosen once, at start-up).
 };
 
 // Reads the file through the decoder, frame by frame, without holding it in
@@ -39,11 +41,12 @@ Mp3Facts ProbeMp3(const std::string& path);
 // reading as `fd` (left open).
 Mp3Facts ProbeMp3Open(int fd, std::int64_t size);
 
-// "1,50": seconds with two decimals and a decimal comma.
+// "1,50": seconds with two decimals and the language's decimal separator
+// (a comma in Russian, a point in English).
 std::string FormatSeconds(double seconds);
 
-// One line for a person: "MPEG-2 Layer III, 22050 Гц, моно, 64 кбит/с
-// (постоянный), 1,50 с", "повреждён: <problem>" or the error.
+// One line for a person in the session's language: "MPEG-2 Layer III, 22050
+// Гц, моно, 64 кбит/с (постоянный), 1,50 с", "повреждён: <problem>" or the error.
 std::string DescribeMp3(const Mp3Facts& facts);
 
 // Facts kept for the run by path, size and modification time, so that lists

@@ -14,10 +14,13 @@
 #include <mutex>
 
 #include "audio/MpegHeader.h"
+#include "text/Translation.h"
 
 namespace kx {
 
 namespace {
+
+constexpr const char* kUnsupportedFormat = KX_TEXT("kx::Core", "неподдерживаемый формат вывода");
 
 void InitDecoderLibrary() {
   static std::once_flag once;
@@ -82,14 +85,14 @@ bool Mp3Pcm::Open(const std::string& path, long rate, int channels) {
   Close();
   error_.clear();
   if (rate <= 0 || (channels != 1 && channels != 2)) {
-    error_ = "неподдерживаемый формат вывода";
+    error_ = Tr(kUnsupportedFormat);
     return false;
   }
   InitDecoderLibrary();
   int rc = MPG123_OK;
   handle_ = mpg123_new(nullptr, &rc);
   if (!handle_) {
-    error_ = "декодер MP3 недоступен";
+    error_ = Tr(KX_TEXT("kx::Core", "декодер MP3 недоступен"));
     return false;
   }
   mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
@@ -98,13 +101,13 @@ bool Mp3Pcm::Open(const std::string& path, long rate, int channels) {
   mpg123_format_none(handle_);
   if (mpg123_format(handle_, rate, channels == 1 ? MPG123_MONO : MPG123_STEREO,
                     MPG123_ENC_SIGNED_16) != MPG123_OK) {
-    error_ = "неподдерживаемый формат вывода";
+    error_ = Tr(kUnsupportedFormat);
     Close();
     return false;
   }
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = "не удалось открыть файл";
+    error_ = Tr(KX_TEXT("kx::Core", "не удалось открыть файл"));
     Close();
     return false;
   }
@@ -117,7 +120,7 @@ bool Mp3Pcm::Open(const std::string& path, long rate, int channels) {
   if (mpg123_open_fd(handle_, fd_) != MPG123_OK ||
       mpg123_getformat(handle_, &gotRate, &gotChannels, &encoding) != MPG123_OK ||
       gotRate != rate || gotChannels != channels || encoding != MPG123_ENC_SIGNED_16) {
-    error_ = "не является файлом MP3";
+    error_ = Tr(KX_TEXT("kx::Core", "не является файлом MP3"));
     Close();
     return false;
   }

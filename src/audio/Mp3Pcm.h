@@ -21,7 +21,8 @@ public:
   Mp3Pcm& operator=(const Mp3Pcm&) = delete;
 
   // Opens the file for output at rate (Hz) and channels (1 or 2). On failure
-  // Error() says why, in the operator's words, and Read gives nothing.
+  // Error() says why, in the operator's words and the session's language,
+  // and Read gives nothing.
   bool Open(const std::string& path, long rate, int channels);
   void Close();
   const std::string& Error() const { return error_; }

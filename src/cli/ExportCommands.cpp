@@ -14,6 +14,7 @@
 #include "export/Volumes.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
+#include "text/Translation.h"
 
 namespace kx::cli {
 
@@ -27,12 +28,12 @@ bool LoadProject(const std::string& path, pugi::xml_document& document) {
   case LoadStatus::Ok:
     return true;
   case LoadStatus::NotFound:
-    PrintLine(stderr, kMsgProjectNotFound);
+    PrintLine(stderr, Tr(kMsgProjectNotFound));
     return false;
   case LoadStatus::Malformed:
     break;
   }
-  PrintLine(stderr, kMsgProjectLoadError);
+  PrintLine(stderr, Tr(kMsgProjectLoadError));
   return false;
 }
 
@@ -94,7 +95,7 @@ private:
 
   int percent_ = 0;
   std::string operation_;
-  std::string elapsed_ = "0 мин, 0 сек";
+  std::string elapsed_ = Tr(KX_TEXT("kx::Core", "0 мин, 0 сек"));
   std::string remained_ = "---";
   bool drawn_ = false;
 };
@@ -110,12 +111,16 @@ int RunScan(const std::vector<std::string>& args) {
   if (!LoadProject(args[0], document))
     return kExitFailed;
   const ScanResult scan = ScanProject(document);
-  std::printf("Маршрутов: %lld\n", static_cast<long long>(scan.RouteCount));
-  std::printf("Объявлений: %lld\n", static_cast<long long>(scan.StationCount));
-  std::printf("Файлов: %lld\n", static_cast<long long>(scan.FileCount));
-  std::printf("Общий размер файлов: %s\n", FormatTotalSize(scan.TotalSize).c_str());
+  // The wizard's first page, line by line.
+  PrintLine(stdout,
+            Fill(Tr(KX_TEXT("kx::Core", "Маршрутов: %1")), {std::to_string(scan.RouteCount)}));
+  PrintLine(stdout,
+            Fill(Tr(KX_TEXT("kx::Core", "Объявлений: %1")), {std::to_string(scan.StationCount)}));
+  PrintLine(stdout, Fill(Tr(KX_TEXT("kx::Core", "Файлов: %1")), {std::to_string(scan.FileCount)}));
+  PrintLine(stdout, Fill(Tr(KX_TEXT("kx::Core", "Общий размер файлов: %1")),
+                         {FormatTotalSize(scan.TotalSize)}));
   if (!scan.Errors.empty()) {
-    PrintLine(stdout, "Ошибки при экспорте:");
+    PrintLine(stdout, Tr(KX_TEXT("kx::Core", "Ошибки при экспорте:")));
     for (const std::string& line : scan.Errors)
       PrintLine(stdout, line);
   }
@@ -138,7 +143,7 @@ int RunExport(const std::vector<std::string>& args) {
 
   const std::string& dest = args[1];
   if (!CheckFreeSpace(VolumeFolder(dest), scan.TotalSize)) {
-    PrintLine(stderr, kMsgNoSpace);
+    PrintLine(stderr, Tr(kMsgNoSpace));
     return kExitFailed;
   }
 
@@ -155,7 +160,7 @@ int RunExport(const std::vector<std::string>& args) {
   progress.Finish();
 
   if (worker.ResultCode() != kExportOk) {
-    PrintLine(stderr, ExportErrorMessage(worker.ResultCode()));
+    PrintLine(stderr, Tr(ExportErrorMessage(worker.ResultCode())));
     return kExitFailed;
   }
   return kExitOk;

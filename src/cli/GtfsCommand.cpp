@@ -12,6 +12,7 @@
 #include "import/gtfs/GtfsImport.h"
 #include "project/ProjectDocument.h"
 #include "project/ProjectOperations.h"
+#include "text/Translation.h"
 
 namespace kx::cli {
 
@@ -104,7 +105,7 @@ int RunGtfs(const std::vector<std::string>& args) {
   }
   std::error_code ec;
   if (!options.out.empty() && std::filesystem::exists(options.out, ec)) {
-    PrintLine(stderr, "Файл уже существует: " + options.out);
+    PrintLine(stderr, Tr(KX_TEXT("kx::Core", "Файл уже существует: ")) + options.out);
     return kExitFailed;
   }
   const gtfs::FeedRead read = gtfs::ReadFeed(options.feed);
@@ -123,7 +124,7 @@ int RunGtfs(const std::vector<std::string>& args) {
   for (const std::string& line : result.refusals)
     PrintLine(stderr, line);
   if (result.routes.empty()) {
-    PrintLine(stderr, "Ни один маршрут не импортирован");
+    PrintLine(stderr, Tr(KX_TEXT("kx::Core", "Ни один маршрут не импортирован")));
     return kExitFailed;
   }
 
@@ -137,7 +138,7 @@ int RunGtfs(const std::vector<std::string>& args) {
   }
   pugi::xml_node root = ProjectRoot(project);
   if (!root) {
-    PrintLine(stderr, kMsgProjectLoadError);
+    PrintLine(stderr, Tr(kMsgProjectLoadError));
     return kExitFailed;
   }
   for (const auto& route : result.routes)
@@ -146,7 +147,8 @@ int RunGtfs(const std::vector<std::string>& args) {
     PrintLine(stderr, failure);
     return kExitFailed;
   }
-  std::printf("Импортировано маршрутов: %zu\n", result.routes.size());
+  PrintLine(stdout, Fill(Tr(KX_TEXT("kx::Core", "Импортировано маршрутов: %1")),
+                         {std::to_string(result.routes.size())}));
   return result.refusals.empty() ? kExitOk : kExitFailed;
 }
 

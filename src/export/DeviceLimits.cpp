@@ -35,16 +35,16 @@ RouteLimits::RouteLimits(pugi::xml_node route, std::size_t position)
 void RouteLimits::CheckRoute(std::vector<std::string>& lines) const {
   std::string_view name = ChildText(route_, tag::Name);
   if (Cp1251Length(name, kMaxRouteNameBytes) > kMaxRouteNameBytes)
-    lines.push_back(kRouteNameTooLong + std::string(name));
+    lines.push_back(Tr(kRouteNameTooLong) + std::string(name));
   std::string_view number = ChildText(route_, tag::NumRoute);
   if (!RouteNumberFits(Utf8ToCp1251(number)))
-    lines.push_back(kRouteNumberTooLong + std::string(number));
+    lines.push_back(Tr(kRouteNumberTooLong) + std::string(number));
 }
 
 void RouteLimits::CheckDirection(pugi::xml_node stations, bool forward,
                                  std::vector<std::string>& lines) const {
   if (ElementCount(stations) > kMaxStations)
-    lines.push_back((forward ? kTooManyForwardStations : kTooManyReverseStations) +
+    lines.push_back(Tr(forward ? kTooManyForwardStations : kTooManyReverseStations) +
                     std::string(ChildText(route_, tag::Name)));
 }
 
@@ -52,15 +52,15 @@ void RouteLimits::CheckStation(pugi::xml_node station, std::vector<std::string>&
   std::string_view name = ChildText(station, tag::Name);
   const std::size_t nameBytes = Cp1251Length(name, kMaxTextBytes);
   if (nameBytes > kMaxTextBytes)
-    lines.push_back(kStationNameTooLong + std::string(name));
+    lines.push_back(Tr(kStationNameTooLong) + std::string(name));
   const std::size_t files = ElementCount(FindChild(station, tag::Files));
   if (files <= kMaxListEntries)
     return; // 255 records of at most 7 + 27 bytes cannot outgrow the length field
-  lines.push_back(kTooManyStationFiles + std::string(name));
+  lines.push_back(Tr(kTooManyStationFiles) + std::string(name));
   const std::size_t recordBytes = kStationRecordFixedBytes + nameBytes +
                                   files * (kFileRecordFixedBytes + MaxCopyPathBytes());
   if (recordBytes > kMaxBlockBytes)
-    lines.push_back(kStationRecordTooLong + std::string(name));
+    lines.push_back(Tr(kStationRecordTooLong) + std::string(name));
 }
 
 void RouteLimits::CheckShared(pugi::xml_node files, std::vector<std::string>& lines) {
@@ -68,9 +68,9 @@ void RouteLimits::CheckShared(pugi::xml_node files, std::vector<std::string>& li
   if (count <= kMaxListEntries)
     return;
   std::string name(ChildText(route_, tag::Name));
-  lines.push_back(kTooManySharedFiles + name);
+  lines.push_back(Tr(kTooManySharedFiles) + name);
   if (1 + count * (kFileRecordFixedBytes + MaxCopyPathBytes()) > kMaxBlockBytes)
-    lines.push_back(kSharedBlockTooLong + name);
+    lines.push_back(Tr(kSharedBlockTooLong) + name);
 }
 
 // The longest path a copy of this route can get: the copy counter never

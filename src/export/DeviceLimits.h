@@ -5,7 +5,8 @@
 // stations in a direction, blocks over 65535 bytes, route numbers that do
 // not fit the label, more than 1000 routes. The pre-export scan lists each
 // cause as an error line that blocks the export; the worker refuses such a
-// route. Lines name the offending object in the document's own text.
+// route. Lines name the offending object in the document's own text; their
+// texts are marked for the catalogue and given in the session's language.
 
 #include <cstddef>
 #include <string>
@@ -13,26 +14,36 @@
 
 #include <pugixml.hpp>
 
+#include "text/Translation.h"
+
 namespace kx {
 
-inline constexpr const char* kTooManyRoutes = "Слишком много маршрутов (не более 1000)";
-inline constexpr const char* kRouteNameTooLong = "Слишком длинное название маршрута: ";
-inline constexpr const char* kRouteNumberTooLong = "Номер маршрута не помещается в метку: ";
+inline constexpr const char* kTooManyRoutes =
+    KX_TEXT("kx::Core", "Слишком много маршрутов (не более 1000)");
+inline constexpr const char* kRouteNameTooLong =
+    KX_TEXT("kx::Core", "Слишком длинное название маршрута: ");
+inline constexpr const char* kRouteNumberTooLong =
+    KX_TEXT("kx::Core", "Номер маршрута не помещается в метку: ");
 inline constexpr const char* kTooManyForwardStations =
-    "Слишком много остановок в прямом направлении маршрута: ";
+    KX_TEXT("kx::Core", "Слишком много остановок в прямом направлении маршрута: ");
 inline constexpr const char* kTooManyReverseStations =
-    "Слишком много остановок в обратном направлении маршрута: ";
-inline constexpr const char* kStationNameTooLong = "Слишком длинное название остановки: ";
-inline constexpr const char* kTooManyStationFiles = "Слишком много объявлений у остановки: ";
-inline constexpr const char* kStationRecordTooLong = "Слишком длинная запись остановки: ";
-inline constexpr const char* kTooManySharedFiles = "Слишком много общих объявлений у маршрута: ";
+    KX_TEXT("kx::Core", "Слишком много остановок в обратном направлении маршрута: ");
+inline constexpr const char* kStationNameTooLong =
+    KX_TEXT("kx::Core", "Слишком длинное название остановки: ");
+inline constexpr const char* kTooManyStationFiles =
+    KX_TEXT("kx::Core", "Слишком много объявлений у остановки: ");
+inline constexpr const char* kStationRecordTooLong =
+    KX_TEXT("kx::Core", "Слишком длинная запись остановки: ");
+inline constexpr const char* kTooManySharedFiles =
+    KX_TEXT("kx::Core", "Слишком много общих объявлений у маршрута: ");
 inline constexpr const char* kSharedBlockTooLong =
-    "Слишком длинный список общих объявлений у маршрута: ";
+    KX_TEXT("kx::Core", "Слишком длинный список общих объявлений у маршрута: ");
 // Not blocking: the delay field keeps the low 16 bits. Also shown for a
 // negative delay, which would come out as a long one.
-inline constexpr const char* kDelayTooLong = "Задержка больше 65535 мс: ";
+inline constexpr const char* kDelayTooLong = KX_TEXT("kx::Core", "Задержка больше 65535 мс: ");
 
-// The checks of one route, in the order the scan meets the elements.
+// The checks of one route, in the order the scan meets the elements. A line's
+// text is looked up only for what does not fit, never once per station.
 class RouteLimits {
 public:
   RouteLimits(pugi::xml_node route, std::size_t position);

@@ -1,9 +1,12 @@
 #pragma once
 
 // Result codes of the export worker, the wizard's texts for them, and the
-// status lines the worker shows on the progress page.
+// status lines the worker shows on the progress page. The texts are marked
+// for the catalogue; Tr() gives them in the session's language where shown.
 
 #include <array>
+
+#include "text/Translation.h"
 
 namespace kx {
 
@@ -15,9 +18,9 @@ inline constexpr int kExportProjectError = 3; // the project cannot be written, 
 // Indexed by result code.
 inline constexpr std::array<const char*, 4> ExportErrorMessages = {
     "OK",
-    "Не удалось создать файл в каталоге назначения.",
-    "Не удалось записать в файл в каталоге назначения.",
-    "Ошибка в файле проекта.",
+    KX_TEXT("kx::Core", "Не удалось создать файл в каталоге назначения."),
+    KX_TEXT("kx::Core", "Не удалось записать в файл в каталоге назначения."),
+    KX_TEXT("kx::Core", "Ошибка в файле проекта."),
 };
 
 // The text for any code; unknown codes read as a project error.
@@ -27,10 +30,10 @@ inline const char* ExportErrorMessage(int code) {
   return ExportErrorMessages[static_cast<std::size_t>(code)];
 }
 
-inline constexpr const char* kStatusCreatingList = "Создание списка маршрутов";
-inline constexpr const char* kStatusCreatingRoute = "Создание файла маршрута ";
-inline constexpr const char* kStatusCopying = "Копирование файла ";
-inline constexpr const char* kStatusDone = "Экспорт завершен";
-inline constexpr const char* kStatusFailed = "Экспорт завершен с ошибкой";
+inline constexpr const char* kStatusCreatingList = KX_TEXT("kx::Core", "Создание списка маршрутов");
+inline constexpr const char* kStatusCreatingRoute = KX_TEXT("kx::Core", "Создание файла маршрута ");
+inline constexpr const char* kStatusCopying = KX_TEXT("kx::Core", "Копирование файла ");
+inline constexpr const char* kStatusDone = KX_TEXT("kx::Core", "Экспорт завершен");
+inline constexpr const char* kStatusFailed = KX_TEXT("kx::Core", "Экспорт завершен с ошибкой");
 
 } // namespace kx

@@ -68,6 +68,8 @@ void TExportThread::WaitFor() {
 void TExportThread::Execute() {
   if (!haveSnapshot_)
     TakeSnapshot();
+  status_ = {Tr(kStatusCreatingList), Tr(kStatusCreatingRoute), Tr(kStatusCopying),
+             Tr(kStatusDone), Tr(kStatusFailed)};
   try {
     Run();
   } catch (const ExportFailure& failure) {
@@ -81,7 +83,7 @@ void TExportThread::Execute() {
 
 void TExportThread::Finish(int code) {
   resultCode_ = code;
-  SetOperation(kStatusFailed);
+  SetOperation(status_.failed);
   try {
     Report();
   } catch (...) {
@@ -119,7 +121,7 @@ void TExportThread::Run() {
   if (!dest_.empty() && dest_.back() != '/')
     dest_ += '/';
   doneBytes_ = 0;
-  SetOperation(kStatusCreatingList);
+  SetOperation(status_.creatingList);
   Report();
   ClearCopies(SharedCopies);
   ClearCopies(StationCopies);
@@ -154,7 +156,7 @@ void TExportThread::Run() {
   if (!destination_->Sync())
     Fail(kExportWriteFailed);
   destination_.reset();
-  SetOperation(kStatusDone);
+  SetOperation(status_.done);
   Report();
 }
 
@@ -207,7 +209,7 @@ void TExportThread::OneRoute(std::size_t position, pugi::xml_node route) {
   std::string_view nameText = ChildText(route, tag::Name);
   routeName_ = Utf8ToCp1251(nameText);
   const std::string numberField = *RouteNumberField(Utf8ToCp1251(ChildText(route, tag::NumRoute)));
-  SetOperation(kStatusCreatingRoute + Cp1251ToUtf8(numberField) + std::string(nameText));
+  SetOperation(status_.creatingRoute + Cp1251ToUtf8(numberField) + std::string(nameText));
   Report();
 
   const std::string listName = RouteListName(position);
@@ -291,7 +293,7 @@ void TExportThread::NewCopy(const std::string& source, bool shared, std::uint16_
   // On disk the device path's folder is a real folder.
   const std::string target = folder_ + '/' + copyName;
   keep_.insert(AsciiLower(target));
-  SetOperation(kStatusCopying + BaseName(source));
+  SetOperation(status_.copying + BaseName(source));
   Report();
   if (source.empty() || !destination_->CopyFile(ReadPath(source), target))
     Fail(kExportCreateFailed);

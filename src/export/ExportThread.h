@@ -97,6 +97,16 @@ private:
   void Report();
   void SetOperation(std::string text) { currentOperation_ = std::move(text); }
 
+  // The status lines' texts in the session's language, looked up once per
+  // export: a line is shown for every file copied.
+  struct StatusTexts {
+    std::string creatingList;
+    std::string creatingRoute;
+    std::string copying;
+    std::string done;
+    std::string failed;
+  };
+
   ExportFileSystem& files_;
   pugi::xml_document snapshot_;
   bool haveSnapshot_ = false;
@@ -106,6 +116,7 @@ private:
   std::uint64_t doneBytes_ = 0;
   std::atomic<int> resultCode_{0};
   std::string currentOperation_;
+  StatusTexts status_;
 
   // Per-run state.
   std::string dest_;

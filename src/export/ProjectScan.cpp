@@ -109,6 +109,7 @@ private:
     std::string station = Tr(KX_TEXT("kx::Core", "остановка «%1»"));
     std::string shared = Tr(KX_TEXT("kx::Core", "общие объявления"));
     std::string where = Tr(KX_TEXT("kx::Core", " (маршрут %1, %2)"));
+    std::string delayTooLong = Tr(kDelayTooLong);
   };
 
   struct Probe {
@@ -132,7 +133,7 @@ private:
         readable_.push_back({std::string(name), route_, place_});
       }
       if (DelayOutsideField(file))
-        result_.Errors.push_back(kDelayTooLong + std::string(name));
+        result_.Errors.push_back(text_.delayTooLong + std::string(name));
     }
   }
 
@@ -178,7 +179,7 @@ ScanResult ScanProject(const pugi::xml_document& document, ExportFileSystem& fil
   Scanner scanner(files, result);
   result.RouteCount = static_cast<std::int64_t>(ElementCount(root));
   if (static_cast<std::size_t>(result.RouteCount) > kMaxRoutes) {
-    std::vector<std::string> line{kTooManyRoutes};
+    std::vector<std::string> line{Tr(kTooManyRoutes)};
     scanner.Block(line);
   }
   scanner.LookAhead(root);

@@ -1,7 +1,7 @@
 #include "export/Volumes.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,8 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A drive line's free space: kSuffixStart, kFreeSpace with the MiB, ")".
 constexpr std::string_view kSuffixStart = "    (";
-constexpr std::string_view kSuffixEnd = " Мб свободно)";
+constexpr std::string_view kSuffixEnd = ")";
+
+// Whether `inside` is `format` (a text with one %1) with a whole number for %1.
+bool IsFreeSpace(std::string_view inside, std::string_view format) {
+  const std::size_t at = format.find("%1");
+  if (at == std::string_view::npos)
+    return false;
+  const std::string_view before = format.substr(0, at);
+  const std::string_view after = format.substr(at + 2);
+  if (inside.size() <= before.size() + after.size() || inside.substr(0, before.size()) != before ||
+      inside.substr(inside.size() - after.size()) != after)
+    return false;
+  const std::string_view number =
+      inside.substr(before.size(), inside.size() - before.size() - after.size());
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // The mount table escapes blanks, tabs, newlines and backslashes as \ooo.
 std::string DecodeField(std::string_view field) {
@@ -273,14 +289,14 @@ std::vector<std::string> ListDrives(VolumeSource& volumes, std::chrono::millisec
   std::vector<std::shared_ptr<Probe>> probes;
   for (const MountEntry* mount : listed)
     probes.push_back(StartProbe(volumes, mount->MountPoint));
+  const std::string freeSpace = Tr(kFreeSpace);
   std::vector<std::string> removable, fixed;
   for (std::size_t i = 0; i < listed.size(); ++i) {
     std::string line = WithSlash(listed[i]->MountPoint);
     if (std::optional<std::uint64_t> free = AwaitProbe(probes[i].get(), deadline)) {
-      char suffix[64];
-      std::snprintf(suffix, sizeof suffix, kFreeSpaceSuffix,
-                    static_cast<unsigned long long>(*free / (1ull << 20)));
-      line += suffix;
+      line += kSuffixStart;
+      line += Fill(freeSpace, {std::to_string(*free / (1ull << 20))});
+      line += kSuffixEnd;
     }
     (volumes.IsRemovable(*listed[i]) ? removable : fixed).push_back(std::move(line));
   }
@@ -289,11 +305,17 @@ std::vector<std::string> ListDrives(VolumeSource& volumes, std::chrono::millisec
 }
 
 std::string DriveLinePath(std::string_view line) {
+  // Lines are made in the session's language; one in Russian, the language
+  // of the source, is read all the same.
   if (line.size() >= kSuffixEnd.size() &&
       line.substr(line.size() - kSuffixEnd.size()) == kSuffixEnd) {
-    std::size_t start = line.rfind(kSuffixStart);
-    if (start != std::string_view::npos)
-      return std::string(line.substr(0, start));
+    const std::size_t start = line.rfind(kSuffixStart);
+    if (start != std::string_view::npos) {
+      const std::size_t from = start + kSuffixStart.size();
+      const std::string_view inside = line.substr(from, line.size() - kSuffixEnd.size() - from);
+      if (IsFreeSpace(inside, kFreeSpace) || IsFreeSpace(inside, Tr(kFreeSpace)))
+        return std::string(line.substr(0, start));
+    }
   }
   return std::string(line);
 }

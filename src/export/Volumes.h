@@ -3,7 +3,8 @@
 // The export wizard's choice of destination without its window: the list of
 // volumes an export can go to, the free-space rule, and the volume holding a
 // chosen folder. A drive line is a mount point ending in '/', followed by
-// "    (%d Мб свободно)" when its free space could be read.
+// "    (%d Мб свободно)" (in the session's language) when its free space could
+// be read.
 
 #include <chrono>
 #include <cstdint>
@@ -12,10 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "text/Translation.h"
+
 namespace kx {
 
-inline constexpr const char* kMsgNoSpace = "Недостаточно места на выбранном диске";
-inline constexpr const char* kFreeSpaceSuffix = "    (%llu Мб свободно)";
+inline constexpr const char* kMsgNoSpace =
+    KX_TEXT("kx::Core", "Недостаточно места на выбранном диске");
+// Inside the parentheses of a drive line; %1 is the free space in MiB.
+inline constexpr const char* kFreeSpace = KX_TEXT("kx::Core", "%1 Мб свободно");
 // The margin on the free side of the comparison: an export may start when
 // free + 1 MiB >= total.
 inline constexpr std::uint64_t kFreeSpaceMargin = 1ull << 20;
@@ -70,7 +75,8 @@ bool IsExportVolume(const MountEntry& mount);
 std::vector<std::string> ListDrives(VolumeSource& volumes = SystemVolumes(),
                                     std::chrono::milliseconds timeout = kVolumeProbeTimeout);
 
-// The mount point (or folder) a drive line names: the line without its suffix.
+// The mount point (or folder) a drive line names: the line without its suffix,
+// in Russian or in the session's language.
 std::string DriveLinePath(std::string_view line);
 
 // Whether an export of `totalSize` bytes may start on the volume of the line.
