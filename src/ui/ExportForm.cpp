@@ -461,7 +461,7 @@ void TExportForm::ExportDone() {
   btnNext_->setFocus(); // Enter closes the finished wizard
   if (code != kExportOk) {
     ClearError();
-    AddError(QString::fromUtf8(ExportErrorMessage(code)));
+    AddError(CoreText(ExportErrorMessage(code)));
   }
   ActiveExportThread->WaitFor();
   ActiveExportThread.reset();
