@@ -682,6 +682,181 @@
         <source>%1 Мб свободно</source>
         <translation>%1 MB free</translation>
     </message>
+    <message>
+        <location filename="../src/import/CheckPointFile.h" line="18"/>
+        <source>Файл контрольных точек не найден.</source>
+        <translation>Check point file not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/CheckPointFile.h" line="20"/>
+        <source>Не удалось открыть Файл контрольных точек.</source>
+        <translation>Could not open the check point file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/GpxFile.h" line="18"/>
+        <source>Точка </source>
+        <translation>Point </translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="78"/>
+        <source>В наборе GTFS нет файла %1</source>
+        <translation>The GTFS feed has no file %1</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="88"/>
+        <source>нет столбца %1</source>
+        <translation>no column %1</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="103"/>
+        <source>пустой %1</source>
+        <translation>empty %1</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="119"/>
+        <source>незакрытые кавычки</source>
+        <translation>unclosed quotes</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="121"/>
+        <source>слишком длинная строка</source>
+        <translation>line too long</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="123"/>
+        <source>Не удалось прочитать файл %1 набора GTFS</source>
+        <translation>Could not read the file %1 of the GTFS feed</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="136"/>
+        <source>%1 «%2» не является числом</source>
+        <translation>%1 «%2» is not a number</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="138"/>
+        <source>%1 «%2» вне пределов от -%3 до %3</source>
+        <translation>%1 «%2» is out of range -%3 to %3</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="165"/>
+        <source>stop_id «%1» встречается дважды</source>
+        <translation>stop_id «%1» appears twice</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="180"/>
+        <source>route_id «%1» встречается дважды</source>
+        <translation>route_id «%1» appears twice</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="201"/>
+        <source>route_id «%1» не найден в routes.txt</source>
+        <translation>route_id «%1» not found in routes.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="206"/>
+        <source>direction_id «%1» должен быть 0 или 1</source>
+        <translation>direction_id «%1» must be 0 or 1</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="209"/>
+        <source>trip_id «%1» встречается дважды</source>
+        <translation>trip_id «%1» appears twice</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="229"/>
+        <source>trip_id «%1» не найден в trips.txt</source>
+        <translation>trip_id «%1» not found in trips.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="237"/>
+        <source>stop_id «%1» не найден в stops.txt</source>
+        <translation>stop_id «%1» not found in stops.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="241"/>
+        <source>stop_sequence «%1» не является целым числом</source>
+        <translation>stop_sequence «%1» is not a whole number</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="275"/>
+        <source>Не удалось открыть набор GTFS: </source>
+        <translation>Could not open the GTFS feed: </translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsFeed.cpp" line="284"/>
+        <source>Не хватает памяти, чтобы прочитать набор GTFS: </source>
+        <translation>Not enough memory to read the GTFS feed: </translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="118"/>
+        <source>Маршрут с route_id «%1» не найден в routes.txt</source>
+        <translation>No route with route_id «%1» in routes.txt</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="127"/>
+        <source>Маршрут «%1» не импортирован: у него нет рейсов</source>
+        <translation>Route «%1» not imported: it has no trips</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="139"/>
+        <source>Маршрут «%1» не импортирован: координаты остановки «%2» (stop_id %3) %4, %5 нельзя записать: в проекте широта только северная, долгота только восточная</source>
+        <translation>Route «%1» not imported: the coordinates of stop «%2» (stop_id %3) %4, %5 cannot be stored: the project holds only northern latitudes and eastern longitudes</translation>
+    </message>
+    <message>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="150"/>
+        <source>Маршрут «%1» (route_id %2): номер «%3» не помещается на табло, маршрут добавлен без номера</source>
+        <translation>Route «%1» (route_id %2): the number «%3» does not fit the display; the route was added without a number</translation>
+    </message>
+    <message>
+        <location filename="../src/import/MessageSink.h" line="11"/>
+        <source>Кестрикс Редактор Маршрутов</source>
+        <translation>Kestrix Route Editor</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="22"/>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="23"/>
+        <source>Ошибка в файле KML.</source>
+        <translation>Error in the KML file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="24"/>
+        <source>Ошибка в файле GPX.</source>
+        <translation>Error in the GPX file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="25"/>
+        <source>Ошибка в файле KMZ.</source>
+        <translation>Error in the KMZ file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="26"/>
+        <source>Ошибка в файле точек.</source>
+        <translation>Error in the point file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointFiles.h" line="28"/>
+        <source>Неизвестный вид файла точек: нужен файл .chp, .kml, .kmz, .gpx или .wpt.</source>
+        <translation>Unknown point file type: a .chp, .kml, .kmz, .gpx or .wpt file is needed.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/PointRow.h" line="10"/>
+        <source>Без названия</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <location filename="../src/import/WaypointFile.h" line="18"/>
+        <source>Не удалось прочитать файл точек OziExplorer.</source>
+        <translation>Could not read the OziExplorer waypoint file.</translation>
+    </message>
+    <message>
+        <location filename="../src/import/WaypointFile.h" line="20"/>
+        <source>Система координат файла не поддерживается: </source>
+        <translation>The file&apos;s coordinate system is not supported: </translation>
+    </message>
 </context>
 <context>
     <name>kx::MapPane</name>

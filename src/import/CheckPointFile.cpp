@@ -173,10 +173,10 @@ std::optional<CheckPointList> ReadCheckPointFile(const std::string& fileName,
   std::string bytes;
   switch (ReadFileBytes(fileName, bytes)) {
   case FileReadStatus::NotFound:
-    messages.ShowMessage(kCheckPointTitle, kMsgCheckPointFileNotFound);
+    messages.ShowMessage(kCheckPointTitle, Tr(kMsgCheckPointFileNotFound));
     return std::nullopt;
   case FileReadStatus::CannotOpen:
-    messages.ShowMessage(kCheckPointTitle, kMsgCheckPointFileNotOpened);
+    messages.ShowMessage(kCheckPointTitle, Tr(kMsgCheckPointFileNotOpened));
     return std::nullopt;
   case FileReadStatus::ReadFailed:
     return CheckPointList{};
@@ -188,10 +188,11 @@ std::optional<CheckPointList> ReadCheckPointFile(const std::string& fileName,
 
 std::vector<PointRow> CheckPointRows(const CheckPointList& points) {
   std::vector<PointRow> rows;
+  const std::string unnamed = Tr(kNoPointName);
   for (const TCheckPoint& point : points) {
     if (!point.IsCircle())
       continue;
-    rows.push_back({point.Name.empty() ? std::string(kNoPointName) : point.Name,
+    rows.push_back({point.Name.empty() ? unnamed : point.Name,
                     FormatCoordinate(point.Latitude, 'N', 'S'),
                     FormatCoordinate(point.Longitude, 'E', 'W'), FormatInt(point.Radius)});
   }

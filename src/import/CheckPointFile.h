@@ -14,9 +14,10 @@
 
 namespace kx {
 
-inline constexpr const char* kMsgCheckPointFileNotFound = "Файл контрольных точек не найден.";
+inline constexpr const char* kMsgCheckPointFileNotFound =
+    KX_TEXT("kx::Core", "Файл контрольных точек не найден.");
 inline constexpr const char* kMsgCheckPointFileNotOpened =
-    "Не удалось открыть Файл контрольных точек.";
+    KX_TEXT("kx::Core", "Не удалось открыть Файл контрольных точек.");
 
 // Radius and parameter bounds of a check point.
 inline constexpr std::int32_t kMinCheckPointRadius = 2;

@@ -121,9 +121,8 @@ public:
       return;
     if (name.empty())
       name = ChildText(point, "desc");
-    std::string rowName = name.empty()
-                              ? kGpxPointName + std::to_string(rows_.size() - first_ + 1)
-                              : std::string(name);
+    std::string rowName =
+        name.empty() ? pointName_ + std::to_string(rows_.size() - first_ + 1) : std::string(name);
     rows_.push_back({std::move(rowName), FormatFixedCoordinate(*latitude, 'N', 'S'),
                      FormatFixedCoordinate(*longitude, 'E', 'W'), kGpxRadius});
   }
@@ -156,6 +155,8 @@ private:
 
   std::vector<PointRow>& rows_;
   std::size_t first_;
+  // Looked up once per file, not per nameless point.
+  const std::string pointName_ = Tr(kGpxPointName);
 };
 
 bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& rows) {

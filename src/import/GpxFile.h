@@ -15,7 +15,7 @@ namespace kx {
 inline constexpr const char* kGpxRadius = "30";
 // Name of a point with neither a name nor a description, followed by the
 // row's number among the file's rows, counted from 1.
-inline constexpr const char* kGpxPointName = "Точка ";
+inline constexpr const char* kGpxPointName = KX_TEXT("kx::Core", "Точка ");
 
 // Appends the rows of the file's points. Elements are known by their local
 // names, whatever namespace prefix they carry: `wpt` under the root, `rtept`

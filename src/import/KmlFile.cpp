@@ -136,7 +136,9 @@ PlacemarkChildren ChildrenOf(pugi::xml_node placemark) {
   return found;
 }
 
-void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
+// `unnamed` names a placemark without a name.
+void ReadPlacemark(pugi::xml_node placemark, const std::string& unnamed,
+                   std::vector<PointRow>& rows) {
   const PlacemarkChildren children = ChildrenOf(placemark);
   // One buffer per text: the views and parts below may point into them
   // until the row is made.
@@ -162,7 +164,7 @@ void ReadPlacemark(pugi::xml_node placemark, std::vector<PointRow>& rows) {
   if (!Usable(longitude, latitude))
     return;
   const std::string_view name = ElementText(children.Name, nameText);
-  rows.push_back({name.empty() ? std::string(kNoPointName) : std::string(name),
+  rows.push_back({name.empty() ? unnamed : std::string(name),
                   FormatFixedCoordinate(FixedValue(latitude), 'N', 'S'),
                   FormatFixedCoordinate(FixedValue(longitude), 'E', 'W'), kKmlRadius});
 }
@@ -195,8 +197,9 @@ void ForEachPlacemark(const pugi::xml_document& document, VisitFn&& visit) {
 
 bool ReadDocument(const pugi::xml_document& document, std::vector<PointRow>& rows) {
   try {
+    const std::string unnamed = Tr(kNoPointName);
     ForEachPlacemark(document,
-                     [&rows](pugi::xml_node placemark) { ReadPlacemark(placemark, rows); });
+                     [&](pugi::xml_node placemark) { ReadPlacemark(placemark, unnamed, rows); });
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "text/Translation.h"
+
 namespace kx {
 
 // Titles of the point readers' message boxes.
 inline constexpr const char* kCheckPointTitle = "RIZuvUrad";
-inline constexpr const char* kPointPickerTitle = "Кестрикс Редактор Маршрутов";
+inline constexpr const char* kPointPickerTitle = KX_TEXT("kx::Core", "Кестрикс Редактор Маршрутов");
 
 // Where the point readers send what the user must be told. The point picker
 // shows a message box; tests and the command-line tool record or print it.

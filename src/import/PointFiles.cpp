@@ -92,7 +92,7 @@ PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFile
   if (result.Kind == PointFileKind::Kml && named == PointFileKind::Kmz)
     result.Kind = PointFileKind::Kmz;
   if (!result.Kind) {
-    result.Failure = kMsgPointFileKindUnknown;
+    result.Failure = Tr(kMsgPointFileKindUnknown);
     return result;
   }
   RememberingSink sink(messages);
@@ -103,9 +103,9 @@ PointFileRead ReadPointRows(const std::string& fileName, std::optional<PointFile
   if (result.Failure.empty()) {
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec))
-      result.Failure = kMsgPointFileNotFound;
+      result.Failure = Tr(kMsgPointFileNotFound);
     else
-      result.Failure = DamagedText(*result.Kind);
+      result.Failure = Tr(DamagedText(*result.Kind));
   }
   return result;
 }

@@ -10,6 +10,7 @@
 
 #include "import/MessageSink.h"
 #include "import/PointRow.h"
+#include "text/Translation.h"
 
 namespace kx {
 
@@ -18,13 +19,13 @@ namespace kx {
 enum class PointFileKind { CheckPoint, Waypoint, Kml, Gpx, Kmz };
 
 // Why a file gave no rows, where its reader says nothing itself.
-inline constexpr const char* kMsgPointFileNotFound = "Файл не найден.";
-inline constexpr const char* kMsgKmlFileDamaged = "Ошибка в файле KML.";
-inline constexpr const char* kMsgGpxFileDamaged = "Ошибка в файле GPX.";
-inline constexpr const char* kMsgKmzFileDamaged = "Ошибка в файле KMZ.";
-inline constexpr const char* kMsgPointFileDamaged = "Ошибка в файле точек.";
+inline constexpr const char* kMsgPointFileNotFound = KX_TEXT("kx::Core", "Файл не найден.");
+inline constexpr const char* kMsgKmlFileDamaged = KX_TEXT("kx::Core", "Ошибка в файле KML.");
+inline constexpr const char* kMsgGpxFileDamaged = KX_TEXT("kx::Core", "Ошибка в файле GPX.");
+inline constexpr const char* kMsgKmzFileDamaged = KX_TEXT("kx::Core", "Ошибка в файле KMZ.");
+inline constexpr const char* kMsgPointFileDamaged = KX_TEXT("kx::Core", "Ошибка в файле точек.");
 inline constexpr const char* kMsgPointFileKindUnknown =
-    "Неизвестный вид файла точек: нужен файл .chp, .kml, .kmz, .gpx или .wpt.";
+    KX_TEXT("kx::Core", "Неизвестный вид файла точек: нужен файл .chp, .kml, .kmz, .gpx или .wpt.");
 
 // The kind a file name's extension names (.chp, .wpt, .kml, .gpx, .kmz, in
 // any case); none for any other.
@@ -33,7 +34,7 @@ std::optional<PointFileKind> PointFileKindOf(std::string_view fileName);
 struct PointFileRead {
   std::optional<PointFileKind> Kind; // the reader used; none for an unknown kind
   bool Read = false;                 // the reader's answer
-  std::string Failure;               // when not read: why, in the user's words
+  std::string Failure;               // when not read: why, in the session's language
 };
 
 // Appends the rows of a point file, read by the reader of `kind` or, without

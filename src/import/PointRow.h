@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "text/Translation.h"
+
 namespace kx {
 
 // Shown for a point whose file gives it no name.
-inline constexpr const char* kNoPointName = "Без названия";
+inline constexpr const char* kNoPointName = KX_TEXT("kx::Core", "Без названия");
 
 // One row of the point picker's list: the texts of the columns "Название",
 // "Широта", "Долгота" and "Радиус".

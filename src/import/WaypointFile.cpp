@@ -47,7 +47,7 @@ std::optional<double> ReadDegrees(std::string_view text, double limit) {
 }
 
 // The row of a waypoint line, or none when the line is not a waypoint.
-std::optional<PointRow> WaypointRow(std::string_view line) {
+std::optional<PointRow> WaypointRow(std::string_view line, const std::string& unnamed) {
   std::array<std::string_view, kUsedFields> fields;
   std::size_t count = 0;
   std::size_t pos = 0;
@@ -64,7 +64,7 @@ std::optional<PointRow> WaypointRow(std::string_view line) {
   const std::optional<double> longitude = ReadDegrees(fields[3], 180);
   if (!latitude || !longitude)
     return std::nullopt;
-  return PointRow{fields[1].empty() ? std::string(kNoPointName) : std::string(fields[1]),
+  return PointRow{fields[1].empty() ? unnamed : std::string(fields[1]),
                   FormatCoordinate(*latitude, 'N', 'S'), FormatCoordinate(*longitude, 'E', 'W'),
                   kWaypointRadius};
 }
@@ -76,20 +76,22 @@ bool ReadWaypointText(std::string_view bytes, std::vector<PointRow>& rows, Messa
   std::array<std::string_view, kHeaderLines> header;
   std::size_t lineNumber = 0;
   std::vector<PointRow> read;
+  const std::string unnamed = Tr(kNoPointName);
   ForEachLine(text, [&](std::string_view line) {
     if (lineNumber < kHeaderLines)
       header[lineNumber] = line;
-    else if (std::optional<PointRow> row = WaypointRow(line))
+    else if (std::optional<PointRow> row = WaypointRow(line, unnamed))
       read.push_back(std::move(*row));
     ++lineNumber;
   });
   if (lineNumber < kHeaderLines || header[0].find(kWaypointHeaderMark) == std::string_view::npos) {
-    messages.ShowMessage(kPointPickerTitle, kMsgWaypointFileUnreadable);
+    messages.ShowMessage(Tr(kPointPickerTitle), Tr(kMsgWaypointFileUnreadable));
     return false;
   }
   const std::string_view datum = Trim(header[1]);
   if (datum != kWaypointDatum) {
-    messages.ShowMessage(kPointPickerTitle, kMsgWaypointDatumUnsupported + std::string(datum));
+    messages.ShowMessage(Tr(kPointPickerTitle),
+                         Tr(kMsgWaypointDatumUnsupported) + std::string(datum));
     return false;
   }
   rows.insert(rows.end(), std::make_move_iterator(read.begin()),
@@ -101,7 +103,7 @@ bool ReadWaypointFile(const std::string& fileName, std::vector<PointRow>& rows,
                       MessageSink& messages) {
   std::string bytes;
   if (ReadFileBytes(fileName, bytes) != FileReadStatus::Ok) {
-    messages.ShowMessage(kPointPickerTitle, kMsgWaypointFileUnreadable);
+    messages.ShowMessage(Tr(kPointPickerTitle), Tr(kMsgWaypointFileUnreadable));
     return false;
   }
   return ReadWaypointText(bytes, rows, messages);

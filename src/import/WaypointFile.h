@@ -15,9 +15,9 @@
 namespace kx {
 
 inline constexpr const char* kMsgWaypointFileUnreadable =
-    "Не удалось прочитать файл точек OziExplorer.";
+    KX_TEXT("kx::Core", "Не удалось прочитать файл точек OziExplorer.");
 inline constexpr const char* kMsgWaypointDatumUnsupported =
-    "Система координат файла не поддерживается: ";
+    KX_TEXT("kx::Core", "Система координат файла не поддерживается: ");
 inline constexpr const char* kWaypointHeaderMark = "Waypoint File";
 inline constexpr const char* kWaypointDatum = "WGS 84";
 inline constexpr const char* kWaypointRadius = "30";

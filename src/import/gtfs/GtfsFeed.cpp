@@ -11,6 +11,7 @@
 #include "import/gtfs/CsvReader.h"
 #include "import/gtfs/FeedPatterns.h"
 #include "import/gtfs/FeedSource.h"
+#include "text/Translation.h"
 
 namespace kx::gtfs {
 
@@ -21,17 +22,15 @@ const std::vector<std::uint32_t>& Direction::Representative() const {
 
 namespace {
 
-// Ends the reading of a feed with the message shown to the user.
+// Ends the reading of a feed with the message shown to the user. The texts
+// are looked up in the session's language only here, on the way out: the
+// rows of a large feed are read without them.
 struct FeedFailure {
   std::string message;
 };
 
 [[noreturn]] void Fail(std::string message) {
   throw FeedFailure{std::move(message)};
-}
-
-std::string Quoted(std::string_view text) {
-  return "«" + std::string(text) + "»";
 }
 
 struct StringHash {
@@ -76,7 +75,7 @@ public:
   Table(FeedSource& feed, std::string file) : file_(std::move(file)) {
     bytes_ = feed.OpenFile(file_);
     if (!bytes_)
-      Fail("В наборе GTFS нет файла " + file_);
+      Fail(Fill(Tr(KX_TEXT("kx::Core", "В наборе GTFS нет файла %1")), {file_}));
     csv_ = std::make_unique<CsvReader>(*bytes_);
     if (!csv_->ReadHeader())
       CheckStatus();
@@ -86,7 +85,7 @@ public:
   int Required(std::string_view name) const {
     const int column = csv_->Column(name);
     if (column < 0)
-      Fail(file_ + ":1: нет столбца " + std::string(name));
+      Fail(file_ + ":1: " + Fill(Tr(KX_TEXT("kx::Core", "нет столбца %1")), {name}));
     return column;
   }
 
@@ -101,10 +100,11 @@ public:
   std::string_view Id(int column, std::string_view name) const {
     const std::string_view id = csv_->Field(column);
     if (id.empty())
-      FailHere("пустой " + std::string(name));
+      FailHere(Fill(Tr(KX_TEXT("kx::Core", "пустой %1")), {name}));
     return id;
   }
 
+  // "file:line: what"; the prefix is the same in every language.
   [[noreturn]] void FailHere(std::string_view what) const {
     Fail(file_ + ":" + std::to_string(csv_->Line()) + ": " + std::string(what));
   }
@@ -116,11 +116,11 @@ private:
     case CsvReader::Status::End:
       return;
     case CsvReader::Status::Unclosed:
-      FailHere("незакрытые кавычки");
+      FailHere(Tr(KX_TEXT("kx::Core", "незакрытые кавычки")));
     case CsvReader::Status::TooLong:
-      FailHere("слишком длинная строка");
+      FailHere(Tr(KX_TEXT("kx::Core", "слишком длинная строка")));
     case CsvReader::Status::ReadFailed:
-      Fail("Не удалось прочитать файл " + file_ + " набора GTFS");
+      Fail(Fill(Tr(KX_TEXT("kx::Core", "Не удалось прочитать файл %1 набора GTFS")), {file_}));
     }
   }
 
@@ -133,11 +133,10 @@ double ReadCoordinate(const Table& table, int column, std::string_view name, dou
   const std::string_view text = table.Field(column);
   const std::optional<double> value = ReadDouble(text);
   if (!value)
-    table.FailHere(std::string(name) + " " + Quoted(text) + " не является числом");
+    table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "%1 «%2» не является числом")), {name, text}));
   if (std::fabs(*value) > limit)
-    table.FailHere(std::string(name) + " " + Quoted(text) + " вне пределов от -" +
-                   std::to_string(static_cast<int>(limit)) + " до " +
-                   std::to_string(static_cast<int>(limit)));
+    table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "%1 «%2» вне пределов от -%3 до %3")),
+                        {name, text, std::to_string(static_cast<int>(limit))}));
   return *value;
 }
 
@@ -163,7 +162,7 @@ void ReadStops(Table& table, Feed& feed, IdIndex& index) {
     stop.latitude = ReadCoordinate(table, lat, "stop_lat", 90);
     stop.longitude = ReadCoordinate(table, lon, "stop_lon", 180);
     if (!index.emplace(stopId, static_cast<std::uint32_t>(feed.stops.size())).second)
-      table.FailHere("stop_id " + Quoted(stopId) + " встречается дважды");
+      table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "stop_id «%1» встречается дважды")), {stopId}));
     stop.id = stopId;
     stop.name = table.Field(name);
     stop.parentStation = table.Field(parent);
@@ -178,7 +177,7 @@ void ReadRoutes(Table& table, Feed& feed, IdIndex& index) {
   while (table.Next()) {
     const std::string_view routeId = table.Id(id, "route_id");
     if (!index.emplace(routeId, static_cast<std::uint32_t>(feed.routes.size())).second)
-      table.FailHere("route_id " + Quoted(routeId) + " встречается дважды");
+      table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "route_id «%1» встречается дважды")), {routeId}));
     Route route;
     route.id = routeId;
     route.shortName = table.Field(shortName);
@@ -198,14 +197,16 @@ void ReadTrips(Table& table, Feed& feed, const IdIndex& routes, IdIndex& index,
     const std::string_view routeId = table.Field(route);
     const auto found = routes.find(routeId);
     if (found == routes.end())
-      table.FailHere("route_id " + Quoted(routeId) + " не найден в routes.txt");
+      table.FailHere(
+          Fill(Tr(KX_TEXT("kx::Core", "route_id «%1» не найден в routes.txt")), {routeId}));
     const std::string_view directionText = table.Field(direction);
     const std::string_view directionId = Trimmed(directionText);
     if (!directionId.empty() && directionId != "0" && directionId != "1")
-      table.FailHere("direction_id " + Quoted(directionText) + " должен быть 0 или 1");
+      table.FailHere(
+          Fill(Tr(KX_TEXT("kx::Core", "direction_id «%1» должен быть 0 или 1")), {directionText}));
     const auto [added, fresh] = index.emplace(tripId, static_cast<std::uint32_t>(trips.size()));
     if (!fresh)
-      table.FailHere("trip_id " + Quoted(tripId) + " встречается дважды");
+      table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "trip_id «%1» встречается дважды")), {tripId}));
     trips.push_back(detail::TripInfo{added->first, found->second, directionId == "1" ? 1u : 0u});
   }
 }
@@ -224,7 +225,8 @@ detail::StopTimes ReadStopTimes(Table& table, const IdIndex& stops, const IdInde
     if (!haveLast || tripId != lastTripId) {
       const auto found = trips.find(tripId);
       if (found == trips.end())
-        table.FailHere("trip_id " + Quoted(tripId) + " не найден в trips.txt");
+        table.FailHere(
+            Fill(Tr(KX_TEXT("kx::Core", "trip_id «%1» не найден в trips.txt")), {tripId}));
       lastTripId = tripId;
       lastTrip = found->second;
       haveLast = true;
@@ -232,11 +234,12 @@ detail::StopTimes ReadStopTimes(Table& table, const IdIndex& stops, const IdInde
     const std::string_view stopId = table.Field(stop);
     const auto foundStop = stops.find(stopId);
     if (foundStop == stops.end())
-      table.FailHere("stop_id " + Quoted(stopId) + " не найден в stops.txt");
+      table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "stop_id «%1» не найден в stops.txt")), {stopId}));
     const std::string_view sequenceText = table.Field(sequence);
     const std::optional<std::uint32_t> number = ReadUnsigned(sequenceText);
     if (!number)
-      table.FailHere("stop_sequence " + Quoted(sequenceText) + " не является целым числом");
+      table.FailHere(Fill(Tr(KX_TEXT("kx::Core", "stop_sequence «%1» не является целым числом")),
+                          {sequenceText}));
     times.trips.push_back(lastTrip);
     times.keys.push_back(std::uint64_t(*number) << 32 | foundStop->second);
   }
@@ -269,7 +272,7 @@ FeedRead ReadFeed(const std::string& path) {
   FeedRead result;
   const std::unique_ptr<FeedSource> source = FeedSource::Open(path);
   if (!source) {
-    result.error.message = "Не удалось открыть набор GTFS: " + path;
+    result.error.message = Tr(KX_TEXT("kx::Core", "Не удалось открыть набор GTFS: ")) + path;
     return result;
   }
   try {
@@ -277,7 +280,8 @@ FeedRead ReadFeed(const std::string& path) {
   } catch (const FeedFailure& failure) {
     result.error.message = failure.message;
   } catch (const std::bad_alloc&) {
-    result.error.message = "Не хватает памяти, чтобы прочитать набор GTFS: " + path;
+    result.error.message =
+        Tr(KX_TEXT("kx::Core", "Не хватает памяти, чтобы прочитать набор GTFS: ")) + path;
   }
   return result;
 }

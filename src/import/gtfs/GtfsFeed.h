@@ -52,7 +52,7 @@ struct Feed {
   bool hasDirectionIds = false;
 };
 
-// What went wrong, in the user's words, naming the file and line:
+// What went wrong, in the session's language, naming the file and line:
 // "stop_times.txt:1234: stop_id «X» не найден в stops.txt".
 struct FeedError {
   std::string message;

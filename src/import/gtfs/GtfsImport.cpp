@@ -9,14 +9,11 @@
 #include "project/ProjectDocument.h"
 #include "project/RouteNumberInput.h"
 #include "project/RouteRecords.h"
+#include "text/Translation.h"
 
 namespace kx::gtfs {
 
 namespace {
-
-std::string Quoted(const std::string& text) {
-  return "«" + text + "»";
-}
 
 std::string StationName(const Stop& stop) {
   return stop.name.empty() ? stop.id : stop.name;
@@ -117,15 +114,17 @@ ImportResult ImportRoutes(const Feed& feed, const std::vector<std::string>& rout
   for (const std::string& id : routeIds) {
     const auto found = byId.find(id);
     if (found == byId.end()) {
-      result.refusals.push_back("Маршрут с route_id " + Quoted(id) + " не найден в routes.txt");
+      result.refusals.push_back(
+          Fill(Tr(KX_TEXT("kx::Core", "Маршрут с route_id «%1» не найден в routes.txt")), {id}));
       continue;
     }
     const Route& route = *found->second;
-    const std::string label = "Маршрут " + Quoted(RouteLabel(route));
+    const std::string label = RouteLabel(route);
     const std::vector<std::uint32_t>& forward = RepresentativeOf(route.forward);
     const std::vector<std::uint32_t>& reverse = RepresentativeOf(route.reverse);
     if (forward.empty() && reverse.empty()) {
-      result.refusals.push_back(label + " не импортирован: у него нет рейсов");
+      result.refusals.push_back(Fill(
+          Tr(KX_TEXT("kx::Core", "Маршрут «%1» не импортирован: у него нет рейсов")), {label}));
       continue;
     }
     const Stop* unplaceable = nullptr;
@@ -136,19 +135,21 @@ ImportResult ImportRoutes(const Feed& feed, const std::vector<std::string>& rout
       }
     }
     if (unplaceable) {
-      result.refusals.push_back(label + " не импортирован: координаты остановки " +
-                                Quoted(StationName(*unplaceable)) + " (stop_id " + unplaceable->id +
-                                ") " + Degrees(unplaceable->latitude) + ", " +
-                                Degrees(unplaceable->longitude) +
-                                " нельзя записать: в проекте широта только северная, долгота "
-                                "только восточная");
+      result.refusals.push_back(
+          Fill(Tr(KX_TEXT("kx::Core", "Маршрут «%1» не импортирован: координаты остановки «%2» "
+                                      "(stop_id %3) %4, %5 нельзя записать: в проекте широта "
+                                      "только северная, долгота только восточная")),
+               {label, StationName(*unplaceable), unplaceable->id, Degrees(unplaceable->latitude),
+                Degrees(unplaceable->longitude)}));
       continue;
     }
 
     std::string number = route.shortName;
     if (!number.empty() && !RouteNumberTextAllowed(number)) {
-      result.warnings.push_back(label + " (route_id " + route.id + "): номер " + Quoted(number) +
-                                " не помещается на табло, маршрут добавлен без номера");
+      result.warnings.push_back(
+          Fill(Tr(KX_TEXT("kx::Core", "Маршрут «%1» (route_id %2): номер «%3» не помещается на "
+                                      "табло, маршрут добавлен без номера")),
+               {label, route.id, number}));
       number.clear();
     }
     const std::vector<std::uint32_t>& named = forward.empty() ? reverse : forward;
