@@ -1902,5 +1902,10 @@ Use this file?</translation>
         <source>Повторить</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <location filename="../src/ui/UndoActions.cpp" line="20"/>
+        <source>%1 %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

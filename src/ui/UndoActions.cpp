@@ -1,6 +1,7 @@
 #include "ui/UndoActions.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -11,11 +12,12 @@ namespace kx {
 
 namespace {
 
+// "Отменить Удаление маршрута 7"; the join is a text of its own, so that
+// English can read "Undo: Deleting route 7".
 QString StepCaption(const QString& verb, const std::string& description) {
-  QString caption = verb;
-  if (!description.empty())
-    caption += QLatin1Char(' ') + ToQ(description);
-  return caption;
+  if (description.empty())
+    return verb;
+  return QCoreApplication::translate("kx::UndoActions", "%1 %2").arg(verb, ToQ(description));
 }
 
 } // namespace

@@ -49,7 +49,9 @@ protected:
   QTranslator* translator = nullptr;
 
   void StartIn(const std::string& language) {
-    test::WriteFileBytes(Ini(), "[COMMON]\nLanguage=" + language + "\n");
+    const std::string project = dir.File("p.kxrtp");
+    test::WriteFileBytes(project, test::kTwoRoutes);
+    test::WriteFileBytes(Ini(), "[COMMON]\nLanguage=" + language + "\nLastProject=" + project + "\n");
     const AppSettings settings(Ini());
     // A German system: only the setting can make the window English.
     translator = InstallLanguage(*qApp, ChooseLanguage(settings.ReadLanguage(),
@@ -87,6 +89,16 @@ TEST_F(LanguageWindow, EnglishSettingGivesEnglishMenusHintsAndHeaders) {
   EXPECT_EQ(Find<QAction>("ExitProgram")->text(), QStringLiteral("E&xit"));
   // Qt's own texts stay English: its Russian catalogue is not installed.
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
+  // What the core makes for the window speaks English too: the caption, a
+  // new route's name and the step the Edit menu offers to undo.
+  EXPECT_FALSE(form->windowTitle().isEmpty());
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("Route Editor"))) << form->windowTitle().toStdString();
+  const int rows = RowCount();
+  Click("tbAdd");
+  ASSERT_EQ(RowCount(), rows + 1);
+  EXPECT_EQ(Cell(rows, 1), QStringLiteral("Unnamed route"));
+  EXPECT_EQ(Find<QAction>("EditUndo")->text(), QStringLiteral("Undo: Adding a route"));
 }
 
 TEST_F(LanguageWindow, RussianSettingKeepsTheRussianTexts) {
@@ -99,6 +111,12 @@ TEST_F(LanguageWindow, RussianSettingKeepsTheRussianTexts) {
   EXPECT_EQ(Header(0), QStringLiteral("Номер"));
   EXPECT_EQ(Header(1), QStringLiteral("Маршрут"));
   EXPECT_EQ(Find<QAction>("ExitProgram")->text(), QStringLiteral("В&ыход"));
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("Редактор маршрутов")));
+  const int rows = RowCount();
+  Click("tbAdd");
+  ASSERT_EQ(RowCount(), rows + 1);
+  EXPECT_EQ(Cell(rows, 1), QStringLiteral("Маршрут без имени"));
+  EXPECT_EQ(Find<QAction>("EditUndo")->text(), QStringLiteral("Отменить Добавление маршрута"));
   // With Russian, Qt's own texts are Russian too when its catalogue is there.
   if (translator) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
