@@ -1,7 +1,7 @@
 #include "import/gtfs/GtfsImport.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <unordered_map>
 
 #include "geo/GeoPoint.h"
@@ -25,10 +25,12 @@ bool Placeable(const Stop& stop) {
          stop.longitude >= 0 && stop.latitude <= 90 && stop.longitude <= 180;
 }
 
+// Degrees as the feed writes them, with a decimal point whatever the
+// locale: a comma would run into the comma between the two values.
 std::string Degrees(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 GeoPoint PointOf(const Stop& stop) {
