@@ -58,8 +58,13 @@ FileIdentity IdentityOf(const struct stat& st) {
 // that name makes it fail. Unlinking first leaves the contents of a file
 // that is linked under another name as they were.
 int CreateReplacing(int parent, const std::string& leaf) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  // Most names are new on the disk: the old file is removed only when one is there.
+  const int fd = ::openat(parent, leaf.c_str(), kFlags, 0666);
+  if (fd >= 0 || errno != EEXIST)
+    return fd;
   ::unlinkat(parent, leaf.c_str(), 0);
-  return ::openat(parent, leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  return ::openat(parent, leaf.c_str(), kFlags, 0666);
 }
 
 // Stops a kernel copy method that this pair of files does not support.
