@@ -12,8 +12,8 @@ namespace {
 
 using test::ToolRun;
 
-ToolRun Tool(const std::string& arguments) {
-  return test::RunCommand(std::string("LC_ALL=C.UTF-8 ") + KX_ROUTE_TOOL + " " + arguments);
+ToolRun Tool(const std::string& arguments, const char* locale = "LC_ALL=C.UTF-8") {
+  return test::RunCommand(std::string(locale) + " " + KX_ROUTE_TOOL + " " + arguments);
 }
 
 TEST(VerifyTool, GoodDiskDamagedDiskAndWrongUsage) {
@@ -38,6 +38,8 @@ TEST(VerifyTool, GoodDiskDamagedDiskAndWrongUsage) {
   // The list, two direction files and two copies.
   EXPECT_EQ(run.Out, "Диск совпадает с проектом, проверено файлов: 5\n");
   EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Tool("verify " + project + " " + disk, "LC_ALL=en_US.UTF-8").Out,
+            "The disk matches the project, files checked: 5\n");
 
   std::string bytes = test::ReadFileBytes(dest + "/rt000fl/afile001.mp3");
   ASSERT_EQ(bytes, test::ReadFileBytes(two));
@@ -50,6 +52,10 @@ TEST(VerifyTool, GoodDiskDamagedDiskAndWrongUsage) {
                      "Файл на диске отличается от записанного: rt000fl/afile001.mp3, "
                      "первый неверный байт 4321\n");
   EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Tool("verify " + project + " " + disk, "LC_ALL=en_US.UTF-8").Out,
+            "File missing on the disk: rt000fl/afile000.mp3\n"
+            "File on the disk differs from what was written: rt000fl/afile001.mp3, "
+            "first wrong byte 4321\n");
 
   run = Tool("verify " + test::ShellQuoted(folder.File("none.kxrtp")) + " " + disk);
   EXPECT_EQ(run.Status, 1);
