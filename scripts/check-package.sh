@@ -102,11 +102,15 @@ completion=$(cd "$scratch/files" && bash -c '
   run kxroute points ""
   run kxroute gtfs f.zip --route 1 --into ""
   run kxroute export a.kxrtp ""
+  run kxroute verify ""
+  run kxroute verify a.kxrtp ""
 ' _ "$tree/usr/share/bash-completion/completions/kxroute")
-want="--help --version dump export gtfs info points scan 
+want="--help --version dump export gtfs info points scan verify 
 --capture --help --into --list --out --radius --route 
 B.KXRTP a.kxrtp folder 
 c.chp d.gpx folder 
+B.KXRTP a.kxrtp folder 
+folder 
 B.KXRTP a.kxrtp folder 
 folder "
 [ "$completion" = "$want" ] || fail "bash completion offered:

@@ -788,22 +788,22 @@
         <translation>Not enough memory to read the GTFS feed: </translation>
     </message>
     <message>
-        <location filename="../src/import/gtfs/GtfsImport.cpp" line="118"/>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="120"/>
         <source>Маршрут с route_id «%1» не найден в routes.txt</source>
         <translation>No route with route_id «%1» in routes.txt</translation>
     </message>
     <message>
-        <location filename="../src/import/gtfs/GtfsImport.cpp" line="127"/>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="129"/>
         <source>Маршрут «%1» не импортирован: у него нет рейсов</source>
         <translation>Route «%1» not imported: it has no trips</translation>
     </message>
     <message>
-        <location filename="../src/import/gtfs/GtfsImport.cpp" line="139"/>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="141"/>
         <source>Маршрут «%1» не импортирован: координаты остановки «%2» (stop_id %3) %4, %5 нельзя записать: в проекте широта только северная, долгота только восточная</source>
         <translation>Route «%1» not imported: the coordinates of stop «%2» (stop_id %3) %4, %5 cannot be stored: the project holds only northern latitudes and eastern longitudes</translation>
     </message>
     <message>
-        <location filename="../src/import/gtfs/GtfsImport.cpp" line="150"/>
+        <location filename="../src/import/gtfs/GtfsImport.cpp" line="152"/>
         <source>Маршрут «%1» (route_id %2): номер «%3» не помещается на табло, маршрут добавлен без номера</source>
         <translation>Route «%1» (route_id %2): the number «%3» does not fit the display; the route was added without a number</translation>
     </message>
@@ -856,6 +856,61 @@
         <location filename="../src/import/WaypointFile.h" line="20"/>
         <source>Система координат файла не поддерживается: </source>
         <translation>The file&apos;s coordinate system is not supported: </translation>
+    </message>
+    <message>
+        <location filename="../src/cli/VerifyCommand.cpp" line="25"/>
+        <source>Диск совпадает с проектом, проверено файлов: %1</source>
+        <translation>The disk matches the project, files checked: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="24"/>
+        <source>Не удалось открыть каталог назначения: %1</source>
+        <translation>Cannot open the destination folder: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="26"/>
+        <source>Не удалось сбросить записанное на диск: %1</source>
+        <translation>Cannot flush what was written to the disk: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="28"/>
+        <source>Не удалось повторить экспорт проекта для проверки: %1</source>
+        <translation>Cannot repeat the export of the project for the check: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="30"/>
+        <source>Не удалось прочитать исходный файл: %1</source>
+        <translation>Cannot read the source file: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="31"/>
+        <source>Нет файла на диске: %1</source>
+        <translation>File missing on the disk: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="33"/>
+        <source>Не удалось прочитать файл на диске: %1</source>
+        <translation>Cannot read the file on the disk: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="35"/>
+        <source>Не удалось прочитать исходный файл %1 для сравнения с %2</source>
+        <translation>Cannot read the source file %1 to compare it with %2</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="37"/>
+        <source>Файл на диске отличается от записанного: %1, первый неверный байт %2</source>
+        <translation>File on the disk differs from what was written: %1, first wrong byte %2</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="39"/>
+        <source>Файл на диске короче записанного: %1, %2 байт вместо %3</source>
+        <translation>File on the disk is shorter than what was written: %1, %2 bytes instead of %3</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportVerifier.cpp" line="41"/>
+        <source>Файл на диске длиннее записанного: %1, %2 байт вместо %3</source>
+        <translation>File on the disk is longer than what was written: %1, %2 bytes instead of %3</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
-// The export against the system's own copy, the check of the announcement
-// files as sound, and the pre-export scan of a large project.
+// The export against the system's own copy, the read-back check of an exported
+// disk against `cat`, the check of the announcement files as sound, and the
+// pre-export scan of a large project.
 //
 //   export_benchmark --benchmark_filter=ExportVsCopy
+//   export_benchmark --benchmark_filter=VerifyVsCat
 //   export_benchmark --write-samples FOLDER   (one file of each size, to look at)
 //
 // Export: 2,000 MP3 files of about 20 KB and 20 of about 5 MB, made of real
@@ -33,6 +35,7 @@
 #include "audio/MpegHeader.h"
 #include "export/ExportResult.h"
 #include "export/ExportThread.h"
+#include "export/ExportVerifier.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"
 
@@ -319,6 +322,80 @@ void BM_CheckAnnouncementFiles(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
+// The read-back check of an exported disk against `cat` of the same files.
+// Both start from the medium: the check drops each file's pages itself (after
+// syncfs); the baseline drops them with posix_fadvise(DONTNEED) on each file,
+// timed with it, and then `cat`s every file to /dev/null in one process. The
+// sources stay in the page cache for both, as they are right after an export.
+struct VerifySetup {
+  fs::path dest = Setup().root / "verify";
+  std::vector<std::string> written;
+
+  VerifySetup() {
+    ExportSetup& setup = Setup();
+    fs::remove_all(dest);
+    fs::create_directory(dest);
+    kx::TExportThread worker;
+    worker.Document = &setup.project;
+    worker.DestDir = dest.string() + "/";
+    worker.Start();
+    worker.WaitFor();
+    if (worker.ResultCode() != kx::kExportOk)
+      std::abort();
+    for (const auto& entry : fs::recursive_directory_iterator(dest))
+      if (entry.is_regular_file())
+        written.push_back(entry.path().string());
+    std::sort(written.begin(), written.end());
+  }
+};
+
+double VerifyOnce(const VerifySetup& setup) {
+  const auto start = std::chrono::steady_clock::now();
+  const kx::VerifyResult result = kx::VerifyExport(Setup().project, setup.dest.string());
+  const double seconds = Seconds(start);
+  if (!result.Matches() || result.FilesChecked != setup.written.size()) {
+    std::fprintf(stderr, "verify: %zu lines, first: %s\n", result.Differences.size(),
+                 result.Differences.empty() ? "" : result.Differences.front().c_str());
+    std::abort();
+  }
+  return seconds;
+}
+
+double CatOnce(const VerifySetup& setup) {
+  const std::string command =
+      "find '" + setup.dest.string() + "' -type f -exec cat {} + > /dev/null";
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& path : setup.written) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      std::abort();
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+  }
+  if (std::system(command.c_str()) != 0)
+    std::abort();
+  return Seconds(start);
+}
+
+void BM_VerifyVsCat(benchmark::State& state) {
+  static const VerifySetup setup;
+  std::vector<double> verifies, cats;
+  for (auto _ : state) {
+    const bool verifyFirst = verifies.size() % 2 == 0;
+    if (!verifyFirst)
+      cats.push_back(CatOnce(setup));
+    verifies.push_back(VerifyOnce(setup));
+    if (verifyFirst)
+      cats.push_back(CatOnce(setup));
+    state.SetIterationTime(verifies.back());
+  }
+  const double verify = Median(verifies), cat = Median(cats);
+  state.counters["verify_ms"] = verify * 1000;
+  state.counters["drop_cat_ms"] = cat * 1000;
+  state.counters["ratio"] = verify / cat;
+  state.counters["files"] = static_cast<double>(setup.written.size());
+}
+
 // The 50 MB project of the shared generator, its announcements naming real files.
 struct ScanSetup {
   pugi::xml_document project;
@@ -362,6 +439,7 @@ void BM_ScanExportSet(benchmark::State& state) {
 // Medians over the iterations in the counters.
 BENCHMARK(BM_ExportVsCopy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_ScanExportSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyVsCat)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_CheckAnnouncementFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 // 1: every announcement names an existing file; 0: none exists (a line per announcement).
 BENCHMARK(BM_ScanProject)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@ bool LoadProject(const std::string& path, pugi::xml_document& document);
 // Each command gets its own arguments (after the command name).
 int RunPoints(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
+int RunVerify(const std::vector<std::string>& args);
 int RunScan(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);

@@ -28,6 +28,17 @@ constexpr Verb kVerbs[] = {
      "\n"
      "options:\n"
      "  --help   show this help and exit\n"},
+    {"verify", kx::cli::RunVerify,
+     "usage: kxroute verify PROJECT.kxrtp DEST_DIR\n"
+     "\n"
+     "Reads back what an export of the project wrote into DEST_DIR, bypassing\n"
+     "the page cache, and compares it with what the export writes: device files\n"
+     "byte for byte, every announcement copy with its source. Prints one line\n"
+     "per missing, short or differing file (with the first differing byte) and\n"
+     "exits with 1 when there is any.\n"
+     "\n"
+     "options:\n"
+     "  --help   show this help and exit\n"},
     {"scan", kx::cli::RunScan,
      "usage: kxroute scan PROJECT.kxrtp\n"
      "\n"
@@ -84,6 +95,7 @@ constexpr Verb kVerbs[] = {
 void PrintUsage(std::FILE* out) {
   std::fputs("usage:\n"
              "  kxroute export PROJECT.kxrtp DEST_DIR\n"
+             "  kxroute verify PROJECT.kxrtp DEST_DIR\n"
              "  kxroute scan PROJECT.kxrtp\n"
              "  kxroute points FILE\n"
              "  kxroute dump DEST_DIR\n"

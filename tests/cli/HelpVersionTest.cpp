@@ -32,7 +32,7 @@ TEST(ToolHelp, OverallHelpGoesToStandardOutputAndNamesEveryVerb) {
     const ToolRun run = Tool(option);
     EXPECT_EQ(run.Status, 0) << option;
     EXPECT_EQ(run.Err, "") << option;
-    for (const char* verb : {"export", "scan", "points", "dump", "info", "gtfs"}) {
+    for (const char* verb : {"export", "verify", "scan", "points", "dump", "info", "gtfs"}) {
       EXPECT_TRUE(Contains(run.Out, std::string("kxroute ") + verb + " ")) << option << " " << verb;
     }
   }
@@ -51,6 +51,7 @@ TEST(ToolHelp, EachVerbPrintsItsOwnHelpInsteadOfRunning) {
   };
   const std::vector<Case> cases = {
       {"export", "--help", {"kxroute export PROJECT.kxrtp DEST_DIR"}},
+      {"verify", missing + " --help", {"kxroute verify PROJECT.kxrtp DEST_DIR"}},
       {"scan", missing + " --help", {"kxroute scan PROJECT.kxrtp"}},
       {"points", "--help", {"kxroute points ", ".chp", ".kml", ".kmz", ".gpx", ".wpt"}},
       {"dump", "--help", {"kxroute dump DEST_DIR"}},
