@@ -14,13 +14,17 @@ inline constexpr int kExportOk = 0;
 inline constexpr int kExportCreateFailed = 1; // a file or folder could not be created, or a copy failed
 inline constexpr int kExportWriteFailed = 2;  // a write fell short, or a source could not be opened
 inline constexpr int kExportProjectError = 3; // the project cannot be written, or anything unexpected
+// Not the worker's own: the export ended well, but the disk does not read
+// back as it was written.
+inline constexpr int kExportVerifyFailed = 4;
 
 // Indexed by result code.
-inline constexpr std::array<const char*, 4> ExportErrorMessages = {
+inline constexpr std::array<const char*, 5> ExportErrorMessages = {
     "OK",
     KX_TEXT("kx::Core", "Не удалось создать файл в каталоге назначения."),
     KX_TEXT("kx::Core", "Не удалось записать в файл в каталоге назначения."),
     KX_TEXT("kx::Core", "Ошибка в файле проекта."),
+    KX_TEXT("kx::Core", "Проверка после записи не пройдена: диск не совпадает с проектом."),
 };
 
 // The text for any code; unknown codes read as a project error.
