@@ -21,13 +21,14 @@ enum class Key {
   MainFormMap,
   MapTiles,
   LastGpxFile,
-  Language
+  Language,
+  VerifyAfterWrite
 };
 
-constexpr std::array<const char*, 13> kKeyNames = {
+constexpr std::array<const char*, 14> kKeyNames = {
     "MainForm",    "StationForm", "FileEditForm",   "LastProject", "GetPointForm", "LastChpFile",
     "LastWptFile", "LastKmlFile", "StationFormMap", "MainFormMap", "MapTiles",     "LastGpxFile",
-    "Language"};
+    "Language",    "VerifyAfterWrite"};
 
 Key KeyOf(HandedLayout which) {
   switch (which) {
@@ -78,6 +79,18 @@ void AppSettings::Read() {
 
 std::string AppSettings::ReadLanguage() const {
   return ReadKey(IniFile::Load(path_), Key::Language);
+}
+
+bool AppSettings::ReadVerifyAfterWrite() const {
+  return ReadKey(IniFile::Load(path_), Key::VerifyAfterWrite) != "0";
+}
+
+void AppSettings::StoreVerifyAfterWrite(bool verify) {
+  try {
+    IniFile::WriteValue(path_, kSettingsSection, KeyName(Key::VerifyAfterWrite), verify ? "1" : "0");
+  } catch (const std::exception&) {
+    // Failures to write the settings are not reported.
+  }
 }
 
 std::optional<MainLayout> AppSettings::ApplyGeometry() const {

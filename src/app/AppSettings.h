@@ -67,6 +67,10 @@ public:
   // its own before any window is built.
   std::string ReadLanguage() const;
 
+  // The export wizard's "read the disk back" choice: on unless turned off.
+  bool ReadVerifyAfterWrite() const;
+  void StoreVerifyAfterWrite(bool verify);
+
   // The layout to apply, when the stored text holds all seven numbers;
   // section widths of 0 or below become 200 and 70.
   std::optional<MainLayout> ApplyGeometry() const;

@@ -1,5 +1,6 @@
 #include "ui/ExportForm.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,12 +14,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "export/ExportResult.h"
-#include "export/ExportThread.h"
+#include "app/AppSettings.h"
+#include "export/FleetExport.h"
 #include "export/ProjectScan.h"
 #include "project/ErrorReporter.h"
+#include "ui/DiskProgressRows.h"
 #include "ui/QtText.h"
 #include "ui/ScanFiles.h"
 #include "ui/UserPrompts.h"
@@ -29,7 +32,6 @@ namespace {
 
 const char* const kNextCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Далее >");
 const char* const kExportCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Экспорт");
-const char* const kDoneCaption = QT_TRANSLATE_NOOP("kx::TExportForm", "Готово");
 
 // Work that ends within this is taken up at once, as if it had run here; a
 // longer wait would be felt as a frozen window.
@@ -106,6 +108,7 @@ void TExportForm::BuildPages() {
   DiskList_ = new QListWidget(gbSelectDisk_);
   DiskList_->setObjectName(QStringLiteral("DiskList"));
   DiskList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  DiskList_->setToolTip(tr("Отметьте несколько дисков, чтобы записать их за один раз"));
   disk->addWidget(DiskList_);
   auto* folderRow = new QHBoxLayout();
   cbSubdirectory_ = new QCheckBox(tr("Экспорт в папку"), gbSelectDisk_);
@@ -122,6 +125,10 @@ void TExportForm::BuildPages() {
   folderRow->addWidget(edSubdirectory_, 1);
   folderRow->addWidget(btnSubdirectory_);
   disk->addLayout(folderRow);
+  cbVerify_ = new QCheckBox(tr("Проверить после записи"), gbSelectDisk_);
+  cbVerify_->setObjectName(QStringLiteral("cbVerify"));
+  cbVerify_->setChecked(true);
+  disk->addWidget(cbVerify_);
   auto* warning = new QLabel(
       tr("ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!"),
       gbSelectDisk_);
@@ -139,6 +146,16 @@ void TExportForm::BuildPages() {
   ProgressBar_->setObjectName(QStringLiteral("ProgressBar"));
   ProgressBar_->setRange(0, 100);
   progress->addRow(ProgressBar_);
+  // With several disks: a line of each under the total.
+  diskScroll_ = new QScrollArea(gbExportProgress_);
+  diskScroll_->setObjectName(QStringLiteral("DiskScroll"));
+  diskScroll_->setWidgetResizable(true);
+  diskScroll_->setFrameShape(QFrame::NoFrame);
+  DiskRows_ = new DiskProgressRows(diskScroll_);
+  DiskRows_->Changed = [this] { UpdateTotal(); };
+  diskScroll_->setWidget(DiskRows_);
+  diskScroll_->hide();
+  progress->addRow(diskScroll_);
 
   gbError_ = new QGroupBox(tr("Ошибки при экспорте:"), this);
   gbError_->setObjectName(QStringLiteral("gbError"));
@@ -164,6 +181,9 @@ void TExportForm::BuildPages() {
   busy->addWidget(lblBusy_, 1);
 
   auto* buttons = new QHBoxLayout();
+  btnEject_ = new QPushButton(tr("Извлечь"), this);
+  btnEject_->setObjectName(QStringLiteral("btnEject"));
+  btnEject_->hide();
   btnBack_ = new QPushButton(tr("< Назад"), this);
   btnBack_->setObjectName(QStringLiteral("btnBack"));
   btnBack_->setEnabled(false);
@@ -172,6 +192,7 @@ void TExportForm::BuildPages() {
   btnNext_->setDefault(true);
   btnCancel_ = new QPushButton(tr("Отмена"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
+  buttons->addWidget(btnEject_);
   buttons->addStretch(1);
   buttons->addWidget(btnBack_);
   buttons->addWidget(btnNext_);
@@ -191,6 +212,17 @@ void TExportForm::BuildPages() {
   connect(DiskList_, &QListWidget::itemSelectionChanged, this, &TExportForm::DiskListClick);
   connect(cbSubdirectory_, &QCheckBox::toggled, this, &TExportForm::cbSubdirectoryClick);
   connect(btnSubdirectory_, &QPushButton::clicked, this, &TExportForm::btnSubdirectoryClick);
+  connect(btnEject_, &QPushButton::clicked, this, &TExportForm::btnEjectClick);
+  connect(cbVerify_, &QCheckBox::toggled, this, [this](bool verify) {
+    if (settings_)
+      settings_->StoreVerifyAfterWrite(verify);
+  });
+}
+
+void TExportForm::SetSettings(AppSettings* settings) {
+  settings_ = settings;
+  const QSignalBlocker blocker(cbVerify_);
+  cbVerify_->setChecked(!settings_ || settings_->ReadVerifyAfterWrite());
 }
 
 void TExportForm::PrepareExport(const pugi::xml_document* document) {
@@ -202,6 +234,7 @@ void TExportForm::PrepareExport(const pugi::xml_document* document) {
   gbProjectInfo_->show();
   btnNext_->setText(tr(kNextCaption));
   btnBack_->setEnabled(false);
+  btnEject_->hide();
   gbSelectDisk_->setEnabled(true);
   RunScan();
 }
@@ -276,13 +309,31 @@ void TExportForm::btnNextClick() {
     accept();
     return;
   }
-  const int selected = DiskList_->currentRow();
-  if (selected < 0 || DiskList_->selectedItems().isEmpty()) {
+  std::vector<std::string> destinations = ChosenDestinations();
+  if (destinations.empty()) {
     prompts_.Message(this, CoreText(kErrorCaption), tr(kMsgNoDiskChosen),
                      MessageIcon::Error);
     return;
   }
-  CheckSpaceInBackground(driveLines_[static_cast<std::size_t>(selected)]);
+  CheckSpaceInBackground(std::move(destinations));
+}
+
+std::vector<std::string> TExportForm::ChosenDestinations() const {
+  std::vector<std::string> chosen;
+  for (int row = 0; row < DiskList_->count(); ++row)
+    if (DiskList_->item(row)->checkState() == Qt::Checked)
+      chosen.push_back(DriveLinePath(driveLines_[static_cast<std::size_t>(row)]));
+  const std::string folder = PathFromQ(edSubdirectory_->text());
+  if (chosen.empty()) {
+    // One disk, chosen as ever: its line selected, or a folder on it.
+    if (DiskList_->currentRow() < 0 || DiskList_->selectedItems().isEmpty())
+      return {};
+    return {folder};
+  }
+  if (cbSubdirectory_->isChecked() && !folder.empty() &&
+      std::find(chosen.begin(), chosen.end(), folder) == chosen.end())
+    chosen.push_back(folder);
+  return chosen;
 }
 
 void TExportForm::ListDrivesInBackground() {
@@ -309,8 +360,11 @@ void TExportForm::DrivesListed(std::shared_ptr<DriveJob> job) {
   btnNext_->setEnabled(true);
   driveLines_ = job->Take();
   const QSignalBlocker blocker(DiskList_);
-  for (const std::string& line : driveLines_)
-    DiskList_->addItem(ToQ(line));
+  for (const std::string& line : driveLines_) {
+    auto* item = new QListWidgetItem(ToQ(line), DiskList_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
   DiskList_->setCurrentRow(-1);
   // The list took the focus while it was empty: give it the first line as
   // its place for the keyboard (none selected), as focus on a full list does.
@@ -319,13 +373,20 @@ void TExportForm::DrivesListed(std::shared_ptr<DriveJob> job) {
                                                  QItemSelectionModel::NoUpdate);
 }
 
-void TExportForm::CheckSpaceInBackground(const std::string& line) {
+void TExportForm::CheckSpaceInBackground(std::vector<std::string> destinations) {
   VolumeSource& volumes = volumes_;
   const std::uint64_t total = totalSize_;
   const std::chrono::milliseconds timeout = probeTimeout_;
+  pendingDestinations_ = destinations;
   spaceJob_ = SpaceJob::Start(
       link_,
-      [line, total, &volumes, timeout] { return CheckFreeSpace(line, total, volumes, timeout); },
+      [destinations, total, &volumes, timeout] {
+        std::vector<std::string> lacking;
+        for (const std::string& folder : destinations)
+          if (!CheckFreeSpace(folder, total, volumes, timeout))
+            lacking.push_back(folder);
+        return lacking;
+      },
       [this](const std::shared_ptr<SpaceJob>& job) { SpaceChecked(job); });
   if (spaceJob_->WaitBriefly(kBriefWait)) {
     SpaceChecked(spaceJob_);
@@ -346,9 +407,13 @@ void TExportForm::SpaceChecked(std::shared_ptr<SpaceJob> job) {
   btnNext_->setEnabled(true);
   btnBack_->setEnabled(true);
   gbSelectDisk_->setEnabled(true);
-  if (!job->Take()) {
-    prompts_.Message(this, CoreText(kErrorCaption), CoreText(kMsgNoSpace),
-                     MessageIcon::Error);
+  const std::vector<std::string> shortOfSpace = job->Take();
+  if (!shortOfSpace.empty()) {
+    QString text = CoreText(kMsgNoSpace);
+    if (pendingDestinations_.size() > 1) // which of the disks
+      for (const std::string& folder : shortOfSpace)
+        text += QLatin1Char('\n') + ToQ(folder);
+    prompts_.Message(this, CoreText(kErrorCaption), text, MessageIcon::Error);
     return;
   }
   ShowProgressPage();
@@ -364,8 +429,14 @@ void TExportForm::ShowProgressPage() {
   lblTimeRemained_->setText(QStringLiteral("---"));
   lblCurOperation_->clear();
   ProgressBar_->setValue(0);
-  if (!ActiveExportThread)
-    StartExport();
+  if (ActiveExportThread)
+    return;
+  btnEject_->hide();
+  destinations_ = pendingDestinations_;
+  const bool several = destinations_.size() > 1;
+  DiskRows_->Reset(several ? destinations_ : std::vector<std::string>{});
+  diskScroll_->setVisible(several);
+  StartExport();
 }
 
 void TExportForm::btnBackClick() {
@@ -422,6 +493,11 @@ void TExportForm::DropBackgroundWork() {
   scanFiles_.reset();
   scanJob_.reset();
   driveJob_.reset();
+  ejectableJob_.reset();
+  if (ejectJob_) {
+    ejectJob_.reset();
+    btnNext_->setEnabled(true);
+  }
   if (spaceJob_) {
     spaceJob_.reset();
     gbSelectDisk_->setEnabled(true);
@@ -435,39 +511,6 @@ void TExportForm::ShowBusy(const char* text) {
   BusyIndicator_->setVisible(text != nullptr);
 }
 
-void TExportForm::StartExport() {
-  ActiveExportThread = std::make_unique<TExportThread>(files_);
-  TExportThread& worker = *ActiveExportThread;
-  worker.TotalBytes = totalSize_;
-  worker.Document = Document;
-  worker.DestDir = PathFromQ(edSubdirectory_->text());
-  worker.View = this;
-  worker.Synchronize = [this](const std::function<void()>& call) {
-    QMetaObject::invokeMethod(this, call, Qt::BlockingQueuedConnection);
-  };
-  worker.OnTerminate = [this] {
-    QMetaObject::invokeMethod(
-        this, [this] { ExportDone(); }, Qt::QueuedConnection);
-  };
-  worker.Start();
-}
-
-void TExportForm::ExportDone() {
-  if (!ActiveExportThread)
-    return;
-  const int code = ActiveExportThread->ResultCode();
-  btnNext_->setText(tr(kDoneCaption));
-  btnNext_->setEnabled(true);
-  btnNext_->setFocus(); // Enter closes the finished wizard
-  if (code != kExportOk) {
-    ClearError();
-    AddError(CoreText(ExportErrorMessage(code)));
-  }
-  ActiveExportThread->WaitFor();
-  ActiveExportThread.reset();
-  emit ExportFinished(code);
-}
-
 bool TExportForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && ActiveExportThread && pageIndex_ == 2) {
     // While the export runs the progress stays in sight: a repeated Enter or
@@ -478,19 +521,6 @@ bool TExportForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
   }
   return QDialog::eventFilter(watched, event);
-}
-
-void TExportForm::SetProgressPosition(int percent) {
-  ProgressBar_->setValue(percent);
-}
-void TExportForm::SetCurrentOperation(const std::string& text) {
-  lblCurOperation_->setText(ToQ(text));
-}
-void TExportForm::SetTimeElapsed(const std::string& text) {
-  lblTimeElapsed_->setText(ToQ(text));
-}
-void TExportForm::SetTimeRemained(const std::string& text) {
-  lblTimeRemained_->setText(ToQ(text));
 }
 
 } // namespace kx

@@ -16,6 +16,7 @@
 #include "ui/BackgroundJob.h"
 
 class QCheckBox;
+class QScrollArea;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,8 +27,11 @@ class QPushButton;
 
 namespace kx {
 
+class AppSettings;
+class DiskEjectService;
+class DiskProgressRows;
+class FleetExport;
 class ScanFiles;
-class TExportThread;
 class UserPrompts;
 
 inline constexpr const char* kMsgNoDiskChosen = QT_TRANSLATE_NOOP("kx::TExportForm", "Не выбран диск для экспорта");
@@ -35,9 +39,12 @@ inline constexpr const char* kMsgNoDiskChosen = QT_TRANSLATE_NOOP("kx::TExportFo
 inline constexpr const char* kBusyScan = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка файлов проекта...");
 inline constexpr const char* kBusyDrives = QT_TRANSLATE_NOOP("kx::TExportForm", "Опрос дисков...");
 inline constexpr const char* kBusySpace = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка свободного места...");
+inline constexpr const char* kBusyEject = QT_TRANSLATE_NOOP("kx::TExportForm", "Извлечение дисков...");
 
 // The export wizard: project information with the scan, the choice of the
 // destination, and the progress of the export running on its own thread.
+// Several disks may be ticked: each gets a worker of its own, a line of
+// progress and a result; afterwards each can be read back and ejected.
 // The scan, the drive list and the free-space check run on threads of their
 // own too (a file or a volume on a dead network share never answers): the
 // window shows a busy indicator meanwhile and stays usable, Cancel included.
@@ -51,6 +58,10 @@ public:
 
   // Binds the document (owned by the main window) and shows the first page.
   void PrepareExport(const pugi::xml_document* document);
+  // Where the "read back" choice is kept; none: it starts ticked every time.
+  void SetSettings(AppSettings* settings);
+  // How written disks are ejected; none: the button never shows.
+  void SetDiskEjection(DiskEjectService* ejection) { ejection_ = ejection; }
 
   void AddError(const QString& text);
   void ClearError();
@@ -64,12 +75,14 @@ public:
 
   int PageIndex() const { return pageIndex_; }
   std::uint64_t TotalSize() const { return totalSize_; }
-  // The running worker, or null. At most one exists at a time.
+  // The running export, or null. At most one exists at a time.
   bool ExportRunning() const { return ActiveExportThread != nullptr; }
   // Serves the running export until it has ended.
   void WaitForExport();
-  // Whether a scan, a drive list or a free-space check is under way.
-  bool Busy() const { return scanJob_ || driveJob_ || spaceJob_; }
+  // Whether a scan, a drive list, a free-space check or an eject is under way.
+  bool Busy() const { return scanJob_ || driveJob_ || spaceJob_ || ejectJob_; }
+  // The folders of the export under way or last run.
+  const std::vector<std::string>& Destinations() const { return destinations_; }
   // How long a volume is given to tell its free space.
   void SetVolumeProbeTimeout(std::chrono::milliseconds timeout) { probeTimeout_ = timeout; }
 
@@ -79,20 +92,29 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
-  // The worker has ended and ExportDone has run.
+  // Every disk's worker has ended and ExportDone has run; the worst code.
   void ExportFinished(int resultCode);
+  // The eject of the written disks has ended.
+  void EjectFinished();
 
 private:
   using ScanJob = BackgroundJob<ScanResult>;
   using DriveJob = BackgroundJob<std::vector<std::string>>;
-  using SpaceJob = BackgroundJob<bool>;
+  // The destinations short of space.
+  using SpaceJob = BackgroundJob<std::vector<std::string>>;
+  // Per destination: empty for done, else why not.
+  using EjectJob = BackgroundJob<std::vector<std::string>>;
+  using EjectableJob = BackgroundJob<std::vector<std::string>>;
 
   void BuildPages();
   void RunScan();
   void ScanEnded(std::shared_ptr<ScanJob> job); // by value: the caller may pass scanJob_
   void ListDrivesInBackground();
   void DrivesListed(std::shared_ptr<DriveJob> job);
-  void CheckSpaceInBackground(const std::string& line);
+  // The folders the export goes to: the ticked disks and a chosen folder, or
+  // else the selected disk's. Empty when nothing is chosen.
+  std::vector<std::string> ChosenDestinations() const;
+  void CheckSpaceInBackground(std::vector<std::string> destinations);
   void SpaceChecked(std::shared_ptr<SpaceJob> job);
   void ShowProgressPage();
   // Forgets the work under way: its results are dropped when they come.
@@ -100,6 +122,12 @@ private:
   void ShowBusy(const char* text); // null hides the indicator
   void StartExport();
   void ExportDone();
+  void ShowDiskResults();
+  void UpdateTotal();
+  void FindEjectableDisks();
+  void EjectableFound(std::shared_ptr<EjectableJob> job);
+  void btnEjectClick();
+  void EjectDone(std::shared_ptr<EjectJob> job);
 
   // ProgressView: written by the worker's reports, in this window's thread.
   void SetProgressPosition(int percent) override;
@@ -114,13 +142,21 @@ private:
   int pageIndex_ = 0;
   std::uint64_t totalSize_ = 0;
   std::vector<std::string> driveLines_;
-  std::unique_ptr<TExportThread> ActiveExportThread;
+  std::vector<std::string> destinations_;
+  std::vector<std::string> pendingDestinations_; // chosen, while their space is checked
+  std::vector<int> lastCodes_;         // per destination, of the last export
+  std::vector<std::string> ejectable_; // written, verified where asked, and removable
+  std::unique_ptr<FleetExport> ActiveExportThread;
+  AppSettings* settings_ = nullptr;
+  DiskEjectService* ejection_ = nullptr;
   // The work under way; a result whose job is no longer the one held here is
   // stale (the wizard was prepared again, went back or closed) and dropped.
   std::shared_ptr<WindowLink> link_;
   std::shared_ptr<ScanJob> scanJob_;
   std::shared_ptr<DriveJob> driveJob_;
   std::shared_ptr<SpaceJob> spaceJob_;
+  std::shared_ptr<EjectableJob> ejectableJob_;
+  std::shared_ptr<EjectJob> ejectJob_;
   std::shared_ptr<ScanFiles> scanFiles_; // what the running scan reads
   std::chrono::milliseconds probeTimeout_ = kVolumeProbeTimeout;
 
@@ -134,13 +170,17 @@ private:
   QCheckBox* cbSubdirectory_ = nullptr;
   QLineEdit* edSubdirectory_ = nullptr;
   QPushButton* btnSubdirectory_ = nullptr;
+  QCheckBox* cbVerify_ = nullptr;
   QGroupBox* gbExportProgress_ = nullptr;
   QLabel* lblTimeElapsed_ = nullptr;
   QLabel* lblTimeRemained_ = nullptr;
   QLabel* lblCurOperation_ = nullptr;
   QProgressBar* ProgressBar_ = nullptr;
+  QScrollArea* diskScroll_ = nullptr;
+  DiskProgressRows* DiskRows_ = nullptr;
   QGroupBox* gbError_ = nullptr;
   QPlainTextEdit* ErrorMemo_ = nullptr;
+  QPushButton* btnEject_ = nullptr;
   QPushButton* btnBack_ = nullptr;
   QPushButton* btnNext_ = nullptr;
   QPushButton* btnCancel_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/AppPaths.h"
 #include "app/SingleInstanceLock.h"
+#include "ui/DiskEjectService.h"
 #include "ui/ExportForm.h"
 #include "ui/FileEditForm.h"
 #include "ui/GetPointForm.h"
@@ -94,6 +95,8 @@ int main(int argc, char* argv[]) {
     kx::TFileEditForm fileEditForm(prompts, &mainForm);
     mainForm.SetFileEditForm(&fileEditForm);
     kx::TExportForm exportForm(prompts, kx::SystemVolumes(), kx::SystemFileSystem(), &mainForm);
+    exportForm.SetSettings(&mainForm.Settings());
+    exportForm.SetDiskEjection(&kx::SystemDiskEjection());
     mainForm.SetExportForm(&exportForm);
     kx::TGetPointForm pointPicker(prompts, &mainForm);
     mainForm.SetPointPicker(&pointPicker);
