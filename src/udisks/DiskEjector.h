@@ -9,8 +9,9 @@
 // D-Bus connections are thread-safe; calls block the calling thread without
 // needing an event loop there. A QCoreApplication (or QApplication) must exist
 // while the object is used: Qt's D-Bus runs on a thread of its own under it.
-// Eject may block for over a minute while a slow stick is flushed: never call
-// it on a window's thread.
+// Eject may block for over a minute while a slow stick is flushed (80 s at the
+// most: the lookup 5 s, the unmount 60 s, the power-off 15 s): never call it
+// on a window's thread. CanEject waits 5 s at the most, Available 1 s.
 //
 // Every reply is treated as untrusted: a reply of the wrong shape is reported
 // as an error, never trusted or crashed on.
