@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpugixml-dev libicu-dev adwaita-icon-theme
-          libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n libgeographiclib-dev libmpg123-dev qt6-multimedia-dev libzip-dev desktop-file-utils appstream dpkg-dev qt6-l10n-tools "$@")
+          libgtest-dev libgmock-dev libbenchmark-dev qt6-translations-l10n libgeographiclib-dev libmpg123-dev qt6-multimedia-dev libzip-dev desktop-file-utils appstream dpkg-dev qt6-l10n-tools dbus-daemon "$@")
 
 missing=()
 for p in "${packages[@]}"; do

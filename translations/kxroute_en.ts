@@ -633,42 +633,47 @@
         <translation>Delay over 65535 ms: </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="21"/>
+        <location filename="../src/export/ExportResult.h" line="24"/>
         <source>Не удалось создать файл в каталоге назначения.</source>
         <translation>Could not create a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="22"/>
+        <location filename="../src/export/ExportResult.h" line="25"/>
         <source>Не удалось записать в файл в каталоге назначения.</source>
         <translation>Could not write to a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="23"/>
+        <location filename="../src/export/ExportResult.h" line="26"/>
         <source>Ошибка в файле проекта.</source>
         <translation>Error in the project file.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="33"/>
+        <location filename="../src/export/ExportResult.h" line="27"/>
+        <source>Проверка после записи не пройдена: диск не совпадает с проектом.</source>
+        <translation>The check after writing failed: the disk does not match the project.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="37"/>
         <source>Создание списка маршрутов</source>
         <translation>Creating the route list</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="34"/>
+        <location filename="../src/export/ExportResult.h" line="38"/>
         <source>Создание файла маршрута </source>
         <translation>Creating route file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="35"/>
+        <location filename="../src/export/ExportResult.h" line="39"/>
         <source>Копирование файла </source>
         <translation>Copying file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="36"/>
+        <location filename="../src/export/ExportResult.h" line="40"/>
         <source>Экспорт завершен</source>
         <translation>Export finished</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="37"/>
+        <location filename="../src/export/ExportResult.h" line="41"/>
         <source>Экспорт завершен с ошибкой</source>
         <translation>Export finished with an error</translation>
     </message>
@@ -911,6 +916,46 @@
         <location filename="../src/export/ExportVerifier.cpp" line="41"/>
         <source>Файл на диске длиннее записанного: %1, %2 байт вместо %3</source>
         <translation>File on the disk is longer than what was written: %1, %2 bytes instead of %3</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="25"/>
+        <source>Диск %1 извлечён, его можно вынуть.</source>
+        <translation>Disk %1 is ejected and can be removed.</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="27"/>
+        <source>Диск %1 отключён, его можно вынуть; выключить его питание нельзя.</source>
+        <translation>Disk %1 is unmounted and can be removed; it cannot be powered off.</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="29"/>
+        <source>Не удалось извлечь диск %1: служба UDisks2 недоступна (%2).</source>
+        <translation>Could not eject disk %1: the UDisks2 service is not available (%2).</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="31"/>
+        <source>Не удалось извлечь диск %1: он не подключён или его нельзя извлечь.</source>
+        <translation>Could not eject disk %1: it is not mounted or cannot be ejected.</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="33"/>
+        <source>Не удалось извлечь диск %1: служба UDisks2 прислала ответ неверного вида.</source>
+        <translation>Could not eject disk %1: the UDisks2 service sent a malformed reply.</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="34"/>
+        <source>Не удалось извлечь диск %1: он занят, закройте открытые на нём файлы (%2).</source>
+        <translation>Could not eject disk %1: it is busy, close the files open on it (%2).</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="37"/>
+        <source>Не удалось извлечь диск %1: %2</source>
+        <translation>Could not eject disk %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/udisks/DiskEjector.cpp" line="38"/>
+        <source>Диск %1 отключён, его можно вынуть, но выключить его питание не удалось: %2</source>
+        <translation>Disk %1 is unmounted and can be removed, but it could not be powered off: %2</translation>
     </message>
 </context>
 <context>
