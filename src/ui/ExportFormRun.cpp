@@ -1,5 +1,6 @@
 // The export wizard's last page: the export to one disk or several, the
 // results of each disk, and their eject.
+#include <QCheckBox>
 #include <QLabel>
 #include <algorithm>
 #include <QListWidget>
