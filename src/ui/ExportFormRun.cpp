@@ -81,8 +81,6 @@ void TExportForm::ShowDiskResults() {
       result = tr("Записано");
     if (several)
       DiskRows_->ShowResult(disk, result, failed);
-    else if (!failed && outcome.Verified)
-      lblCurOperation_->setText(tr("Экспорт завершен, диск проверен"));
     if (!failed)
       continue;
     if (!cleared) {

@@ -283,7 +283,7 @@ TEST_F(ExportFormTest, ExportRunsOnItsThreadAndEndsWithDone) {
   EXPECT_EQ(Next()->text(), QStringLiteral("Готово"));
   EXPECT_TRUE(Next()->isEnabled());
   EXPECT_EQ(Find<QProgressBar>("ProgressBar")->value(), 100);
-  EXPECT_EQ(Text("lblCurOperation"), QStringLiteral("Экспорт завершен, диск проверен"));
+  EXPECT_EQ(Text("lblCurOperation"), QStringLiteral("Экспорт завершен, записанное проверено"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rtlist.kxrt"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rt000fl" / "afile000.mp3"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "disk" / "rt000fl" / "afile001.mp3"));
