@@ -533,34 +533,39 @@
         <translation>MP3 decoder unavailable</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="98"/>
+        <location filename="../src/cli/TerminalProgress.cpp" line="25"/>
         <source>0 мин, 0 сек</source>
         <translation>0 min, 0 s</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="116"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="69"/>
         <source>Маршрутов: %1</source>
         <translation>Routes: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="118"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="71"/>
         <source>Объявлений: %1</source>
         <translation>Announcements: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="119"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="72"/>
         <source>Файлов: %1</source>
         <translation>Files: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="120"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="73"/>
         <source>Общий размер файлов: %1</source>
         <translation>Total file size: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="123"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="76"/>
         <source>Ошибки при экспорте:</source>
         <translation>Export errors:</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="138"/>
+        <source>Каталог назначения указан дважды: %1</source>
+        <translation>Destination folder given twice: %1</translation>
     </message>
     <message>
         <location filename="../src/cli/GtfsCommand.cpp" line="108"/>
@@ -633,44 +638,64 @@
         <translation>Delay over 65535 ms: </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="21"/>
+        <location filename="../src/export/ExportResult.h" line="24"/>
         <source>Не удалось создать файл в каталоге назначения.</source>
         <translation>Could not create a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="22"/>
+        <location filename="../src/export/ExportResult.h" line="25"/>
         <source>Не удалось записать в файл в каталоге назначения.</source>
         <translation>Could not write to a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="23"/>
+        <location filename="../src/export/ExportResult.h" line="26"/>
         <source>Ошибка в файле проекта.</source>
         <translation>Error in the project file.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="33"/>
+        <location filename="../src/export/ExportResult.h" line="27"/>
+        <source>Проверка после записи не пройдена: диск не совпадает с проектом.</source>
+        <translation>Check after writing failed: the disk does not match the project.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="37"/>
         <source>Создание списка маршрутов</source>
         <translation>Creating the route list</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="34"/>
+        <location filename="../src/export/ExportResult.h" line="38"/>
         <source>Создание файла маршрута </source>
         <translation>Creating route file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="35"/>
+        <location filename="../src/export/ExportResult.h" line="39"/>
         <source>Копирование файла </source>
         <translation>Copying file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="36"/>
+        <location filename="../src/export/ExportResult.h" line="40"/>
         <source>Экспорт завершен</source>
         <translation>Export finished</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="37"/>
+        <location filename="../src/export/ExportResult.h" line="41"/>
         <source>Экспорт завершен с ошибкой</source>
         <translation>Export finished with an error</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="43"/>
+        <source>Проверка записанного</source>
+        <translation>Checking what was written</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="45"/>
+        <source>Экспорт завершен, записанное проверено</source>
+        <translation>Export finished and checked</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="47"/>
+        <source>Проверка записанного не пройдена</source>
+        <translation>Check of what was written failed</translation>
     </message>
     <message>
         <location filename="../src/export/Volumes.h" line="21"/>
