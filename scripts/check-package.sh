@@ -102,6 +102,8 @@ completion=$(cd "$scratch/files" && bash -c '
   run kxroute points ""
   run kxroute gtfs f.zip --route 1 --into ""
   run kxroute export a.kxrtp ""
+  run kxroute export a.kxrtp folder ""
+  run kxroute export a.kxrtp folder --
   run kxroute verify ""
   run kxroute verify a.kxrtp ""
 ' _ "$tree/usr/share/bash-completion/completions/kxroute")
@@ -111,6 +113,8 @@ B.KXRTP a.kxrtp folder
 c.chp d.gpx folder 
 B.KXRTP a.kxrtp folder 
 folder 
+folder 
+--help --no-verify 
 B.KXRTP a.kxrtp folder 
 folder "
 [ "$completion" = "$want" ] || fail "bash completion offered:

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <cstdio>
 #include <array>
@@ -61,6 +63,40 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Every regular file below `folder`, by its path inside it, with its bytes.
+inline std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(folder).string()] =
+          ReadFileBytes(entry.path().string());
+  return files;
+}
+
+// A folder standing for one disk: a tmpfs of its own where this process may
+// mount one, else a plain folder.
+class DiskFolder {
+public:
+  explicit DiskFolder(std::string path, unsigned long flags = 0, const char* options = "size=8m")
+      : path_(std::move(path)) {
+    std::filesystem::create_directories(path_);
+    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", flags, options) == 0;
+  }
+  ~DiskFolder() {
+    if (mounted_)
+      ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  DiskFolder(const DiskFolder&) = delete;
+  DiskFolder& operator=(const DiskFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool mounted() const { return mounted_; }
+
+private:
+  std::string path_;
+  bool mounted_ = false;
+};
 
 // A command line run through the shell: its exit status, standard output
 // and standard error.

@@ -533,34 +533,39 @@
         <translation>MP3 decoder unavailable</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="98"/>
+        <location filename="../src/cli/TerminalProgress.cpp" line="25"/>
         <source>0 мин, 0 сек</source>
         <translation>0 min, 0 s</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="116"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="69"/>
         <source>Маршрутов: %1</source>
         <translation>Routes: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="118"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="71"/>
         <source>Объявлений: %1</source>
         <translation>Announcements: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="119"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="72"/>
         <source>Файлов: %1</source>
         <translation>Files: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="120"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="73"/>
         <source>Общий размер файлов: %1</source>
         <translation>Total file size: %1</translation>
     </message>
     <message>
-        <location filename="../src/cli/ExportCommands.cpp" line="123"/>
+        <location filename="../src/cli/ExportCommands.cpp" line="76"/>
         <source>Ошибки при экспорте:</source>
         <translation>Export errors:</translation>
+    </message>
+    <message>
+        <location filename="../src/cli/ExportCommands.cpp" line="139"/>
+        <source>Каталог назначения указан дважды: %1</source>
+        <translation>Destination folder given twice: %1</translation>
     </message>
     <message>
         <location filename="../src/cli/GtfsCommand.cpp" line="108"/>
@@ -676,6 +681,21 @@
         <location filename="../src/export/ExportResult.h" line="41"/>
         <source>Экспорт завершен с ошибкой</source>
         <translation>Export finished with an error</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="43"/>
+        <source>Проверка записанного</source>
+        <translation>Checking what was written</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="45"/>
+        <source>Экспорт завершен, записанное проверено</source>
+        <translation>Export finished and checked</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="47"/>
+        <source>Проверка записанного не пройдена</source>
+        <translation>Check of what was written failed</translation>
     </message>
     <message>
         <location filename="../src/export/Volumes.h" line="21"/>
@@ -918,22 +938,22 @@
         <translation>File on the disk is longer than what was written: %1, %2 bytes instead of %3</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="25"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="26"/>
         <source>Диск %1 извлечён, его можно вынуть.</source>
         <translation>Disk %1 is ejected and can be removed.</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="27"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="28"/>
         <source>Диск %1 отключён, его можно вынуть; выключить его питание нельзя.</source>
         <translation>Disk %1 is unmounted and can be removed; it cannot be powered off.</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="29"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="30"/>
         <source>Не удалось извлечь диск %1: служба UDisks2 недоступна (%2).</source>
         <translation>Could not eject disk %1: the UDisks2 service is not available (%2).</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="31"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="32"/>
         <source>Не удалось извлечь диск %1: он не подключён или его нельзя извлечь.</source>
         <translation>Could not eject disk %1: it is not mounted or cannot be ejected.</translation>
     </message>
@@ -943,17 +963,17 @@
         <translation>Could not eject disk %1: the UDisks2 service sent a malformed reply.</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="34"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="35"/>
         <source>Не удалось извлечь диск %1: он занят, закройте открытые на нём файлы (%2).</source>
         <translation>Could not eject disk %1: it is busy, close the files open on it (%2).</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="37"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="38"/>
         <source>Не удалось извлечь диск %1: %2</source>
         <translation>Could not eject disk %1: %2</translation>
     </message>
     <message>
-        <location filename="../src/udisks/DiskEjector.cpp" line="38"/>
+        <location filename="../src/udisks/DiskEjector.cpp" line="39"/>
         <source>Диск %1 отключён, его можно вынуть, но выключить его питание не удалось: %2</source>
         <translation>Disk %1 is unmounted and can be removed, but it could not be powered off: %2</translation>
     </message>
@@ -1207,134 +1227,179 @@
 <context>
     <name>kx::TExportForm</name>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="30"/>
+        <location filename="../src/ui/ExportForm.cpp" line="33"/>
         <source>Далее &gt;</source>
         <translation>Next &gt;</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="31"/>
+        <location filename="../src/ui/ExportForm.cpp" line="34"/>
         <source>Экспорт</source>
         <translation>Export</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="32"/>
+        <location filename="../src/ui/ExportFormRun.cpp" line="22"/>
         <source>Готово</source>
         <translation>Finish</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="59"/>
+        <location filename="../src/ui/ExportFormRun.cpp" line="79"/>
+        <source>Записано и проверено</source>
+        <translation>Written and verified</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportFormRun.cpp" line="81"/>
+        <source>Записано</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportFormRun.cpp" line="110"/>
+        <source>Дисков: %1, записано: %2</source>
+        <translation>Disks: %1, written: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportFormRun.cpp" line="180"/>
+        <source>Диск извлечен</source>
+        <translation>Disk ejected</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportFormRun.cpp" line="180"/>
+        <source>Диск не извлечен</source>
+        <translation>Disk not ejected</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="61"/>
         <source>Экспорт маршрутов</source>
         <translation>Export routes</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="93"/>
+        <location filename="../src/ui/ExportForm.cpp" line="95"/>
         <source>Информация о проекте</source>
         <translation>Project information</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="96"/>
+        <location filename="../src/ui/ExportForm.cpp" line="98"/>
         <source>Маршрутов:</source>
         <translation>Routes:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="97"/>
+        <location filename="../src/ui/ExportForm.cpp" line="99"/>
         <source>Объявлений:</source>
         <translation>Announcements:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="98"/>
+        <location filename="../src/ui/ExportForm.cpp" line="100"/>
         <source>Файлов:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="99"/>
+        <location filename="../src/ui/ExportForm.cpp" line="101"/>
         <source>Общий размер файлов:</source>
         <translation>Total file size:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="101"/>
+        <location filename="../src/ui/ExportForm.cpp" line="103"/>
         <source>Выбор диска для экспорта</source>
         <translation>Export drive</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="105"/>
+        <location filename="../src/ui/ExportForm.cpp" line="107"/>
         <source>Укажите диск, на который произвести экспорт:</source>
         <translation>Choose the drive to export to:</translation>
     </message>
     <message>
         <location filename="../src/ui/ExportForm.cpp" line="111"/>
+        <source>Отметьте несколько дисков, чтобы записать их за один раз</source>
+        <translation>Tick several disks to write them all in one go</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="114"/>
         <source>Экспорт в папку</source>
         <translation>Export to folder</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="126"/>
+        <location filename="../src/ui/ExportForm.cpp" line="128"/>
+        <source>Проверить после записи</source>
+        <translation>Verify after writing</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="133"/>
         <source>ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!</source>
         <translation>WARNING: route files already on the chosen drive will be deleted!</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="132"/>
+        <location filename="../src/ui/ExportForm.cpp" line="139"/>
         <source>Экспорт проекта</source>
         <translation>Project export</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="135"/>
+        <location filename="../src/ui/ExportForm.cpp" line="142"/>
         <source>Времени затрачено:</source>
         <translation>Time elapsed:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="136"/>
+        <location filename="../src/ui/ExportForm.cpp" line="143"/>
         <source>Времени осталось:</source>
         <translation>Time left:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="137"/>
+        <location filename="../src/ui/ExportForm.cpp" line="144"/>
         <source>Текущая операция:</source>
         <translation>Current step:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="143"/>
+        <location filename="../src/ui/ExportForm.cpp" line="160"/>
         <source>Ошибки при экспорте:</source>
         <translation>Export errors:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="167"/>
+        <location filename="../src/ui/ExportForm.cpp" line="184"/>
+        <source>Извлечь</source>
+        <translation>Eject</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="187"/>
         <source>&lt; Назад</source>
         <translation>&lt; Back</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="173"/>
+        <location filename="../src/ui/ExportForm.cpp" line="193"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="363"/>
+        <location filename="../src/ui/ExportForm.cpp" line="428"/>
         <source>0 мин, 0 сек</source>
         <translation>0 min, 0 s</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="399"/>
+        <location filename="../src/ui/ExportForm.cpp" line="470"/>
         <source>Выберите папку для экспорта:</source>
         <translation>Choose the export folder:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="33"/>
+        <location filename="../src/ui/ExportForm.h" line="37"/>
         <source>Не выбран диск для экспорта</source>
         <translation>No export drive chosen</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="35"/>
+        <location filename="../src/ui/ExportForm.h" line="39"/>
         <source>Проверка файлов проекта...</source>
         <translation>Checking project files...</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="36"/>
+        <location filename="../src/ui/ExportForm.h" line="40"/>
         <source>Опрос дисков...</source>
         <translation>Looking for drives...</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="37"/>
+        <location filename="../src/ui/ExportForm.h" line="41"/>
         <source>Проверка свободного места...</source>
         <translation>Checking free space...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.h" line="42"/>
+        <source>Извлечение дисков...</source>
+        <translation>Ejecting disks...</translation>
     </message>
 </context>
 <context>

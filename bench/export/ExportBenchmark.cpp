@@ -147,41 +147,16 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 // The system's files with a cache of sound facts of its own, so that a scan
 // through a fresh one reads every announcement file as the first scan of a
 // run does.
-class FreshCacheFiles : public kx::ExportFileSystem {
+class FreshCacheFiles : public kx::ForwardingFileSystem {
 public:
   std::vector<kx::Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths) override {
     return kx::ProbeMp3Files(paths, cache_);
   }
-
-  std::unique_ptr<kx::ExportDestination> OpenDestination(const std::string& folder) override {
-    return system_.OpenDestination(folder);
-  }
-  std::unique_ptr<kx::ByteSink> CreateFile(const std::string& path) override {
-    return system_.CreateFile(path);
-  }
-  bool ForceDirectories(const std::string& path) override { return system_.ForceDirectories(path); }
-  bool CopyFile(const std::string& source, const std::string& target) override {
-    return system_.CopyFile(source, target);
-  }
-  std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
-    return system_.ReadableFileSize(path);
-  }
-  bool IsRegularFile(const std::string& path) override { return system_.IsRegularFile(path); }
   std::vector<kx::FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
     return kx::LookAtSystemFiles(paths, cache_);
   }
-  bool SyncFileSystem(const std::string& folder) override { return system_.SyncFileSystem(folder); }
-  std::optional<std::vector<kx::FolderEntry>> ListFolder(const std::string& path) override {
-    return system_.ListFolder(path);
-  }
-  bool RemoveEntry(const std::string& path, bool folder) override {
-    return system_.RemoveEntry(path, folder);
-  }
-  std::string MakeScratchFolder() override { return system_.MakeScratchFolder(); }
-  void RemoveScratchFolder(const std::string& path) override { system_.RemoveScratchFolder(path); }
 
 private:
-  kx::ExportFileSystem& system_ = kx::SystemFileSystem();
   kx::Mp3Cache cache_;
 };
 

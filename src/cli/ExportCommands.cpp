@@ -1,15 +1,18 @@
 // kxroute export and kxroute scan: the export wizard's checks and the export
-// worker, driven from the command line.
+// to one or several disks, driven from the command line.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
 
 #include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
 #include "export/ExportResult.h"
-#include "export/ExportThread.h"
+#include "export/FleetExport.h"
 #include "export/ProjectScan.h"
 #include "export/Volumes.h"
 #include "project/ProjectDocument.h"
@@ -50,56 +53,6 @@ std::string VolumeFolder(const std::string& dest) {
   return folder.string();
 }
 
-// One line on the terminal, redrawn in place.
-class TerminalProgress : public ProgressView {
-public:
-  void SetProgressPosition(int percent) override { percent_ = percent; }
-  void SetCurrentOperation(const std::string& text) override {
-    operation_ = text;
-    Draw();
-  }
-  void SetTimeElapsed(const std::string& text) override {
-    elapsed_ = text;
-    Draw();
-  }
-  void SetTimeRemained(const std::string& text) override {
-    remained_ = text;
-    Draw();
-  }
-  void Finish() {
-    if (drawn_)
-      std::fputc('\n', stderr);
-  }
-
-private:
-  void Draw() {
-    constexpr int kWidth = 30;
-    const int filled = percent_ * kWidth / 100;
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(kWidth - filled), '.');
-    std::fprintf(stderr, "\r\033[K[%s] %3d%%  %s / %s  %s", bar.c_str(), percent_,
-                 elapsed_.c_str(), remained_.c_str(), Shortened(operation_, 40).c_str());
-    std::fflush(stderr);
-    drawn_ = true;
-  }
-
-  // At most `limit` characters of UTF-8 text, so the line never wraps.
-  static std::string Shortened(const std::string& text, std::size_t limit) {
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && ++characters > limit)
-        return text.substr(0, i) + "…";
-    }
-    return text;
-  }
-
-  int percent_ = 0;
-  std::string operation_;
-  std::string elapsed_ = Tr(KX_TEXT("kx::Core", "0 мин, 0 сек"));
-  std::string remained_ = "---";
-  bool drawn_ = false;
-};
-
 } // namespace
 
 int RunScan(const std::vector<std::string>& args) {
@@ -127,13 +80,67 @@ int RunScan(const std::vector<std::string>& args) {
   return scan.ExportAllowed ? kExitOk : kExitFailed;
 }
 
+namespace {
+
+constexpr const char* kExportUsage =
+    "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n";
+
+// The same folder named twice would have two workers writing the same files.
+std::optional<std::string> RepeatedDestination(const std::vector<std::string>& destinations) {
+  std::set<std::string> seen;
+  for (const std::string& dest : destinations) {
+    std::error_code ec;
+    std::filesystem::path path = std::filesystem::weakly_canonical(dest, ec);
+    if (ec)
+      path = std::filesystem::absolute(dest, ec).lexically_normal();
+    std::string key = path.string();
+    while (key.size() > 1 && key.back() == '/')
+      key.pop_back();
+    if (!seen.insert(key).second)
+      return dest;
+  }
+  return std::nullopt;
+}
+
+// One disk's result: the destination, then what became of it.
+void PrintOutcome(const DiskOutcome& outcome) {
+  std::string text;
+  if (outcome.Code != kExportOk)
+    text = Tr(ExportErrorMessage(outcome.Code));
+  else
+    text = Tr(outcome.Verified ? kStatusVerified : kStatusDone);
+  PrintLine(stdout, outcome.Dest + ": " + text);
+  for (const std::string& line : outcome.Differences)
+    PrintLine(stdout, "  " + line);
+}
+
+} // namespace
+
 int RunExport(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::fputs("usage: kxroute export PROJECT.kxrtp DEST_DIR\n", stderr);
+  bool verify = true;
+  std::vector<std::string> names;
+  for (const std::string& arg : args) {
+    if (arg == "--no-verify") {
+      verify = false;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fputs(kExportUsage, stderr);
+      return kExitUsage;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() < 2) {
+    std::fputs(kExportUsage, stderr);
+    return kExitUsage;
+  }
+  const std::vector<std::string> destinations(names.begin() + 1, names.end());
+  if (const std::optional<std::string> twice = RepeatedDestination(destinations)) {
+    PrintLine(stderr,
+              Fill(Tr(KX_TEXT("kx::Core", "Каталог назначения указан дважды: %1")), {*twice}));
     return kExitUsage;
   }
   pugi::xml_document document;
-  if (!LoadProject(args[0], document))
+  if (!LoadProject(names[0], document))
     return kExitFailed;
   const ScanResult scan = ScanProject(document);
   for (const std::string& line : scan.Errors)
@@ -141,29 +148,40 @@ int RunExport(const std::vector<std::string>& args) {
   if (!scan.ExportAllowed)
     return kExitFailed;
 
-  const std::string& dest = args[1];
-  if (!CheckFreeSpace(VolumeFolder(dest), scan.TotalSize)) {
-    PrintLine(stderr, Tr(kMsgNoSpace));
-    return kExitFailed;
+  // A disk without room is refused alone; the others are written.
+  std::vector<std::size_t> fleetDisk(destinations.size(), destinations.size());
+  FleetExport fleet;
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (CheckFreeSpace(VolumeFolder(destinations[i]), scan.TotalSize)) {
+      fleetDisk[i] = fleet.Destinations.size();
+      fleet.Destinations.push_back(destinations[i]);
+    }
   }
-
-  TerminalProgress progress;
-  TExportThread worker;
-  worker.Document = &document;
-  worker.TotalBytes = scan.TotalSize;
-  worker.DestDir = dest;
-  if (::isatty(STDERR_FILENO))
-    worker.View = &progress;
-  // Nothing else runs meanwhile, so the reports may run on the worker's thread.
-  worker.Start();
-  worker.WaitFor();
+  TerminalProgress progress(fleet.Destinations);
+  if (::isatty(STDERR_FILENO)) {
+    for (std::size_t disk = 0; disk < fleet.DiskCount(); ++disk)
+      fleet.Views.push_back(progress.View(disk));
+    fleet.OnDiskDone = [&progress](std::size_t disk) { progress.DiskDone(disk); };
+  }
+  fleet.Document = &document;
+  fleet.TotalBytes = scan.TotalSize;
+  fleet.Verify = verify;
+  // Nothing else runs meanwhile, so the reports may run on the workers' threads.
+  fleet.Start();
+  fleet.WaitFor();
   progress.Finish();
 
-  if (worker.ResultCode() != kExportOk) {
-    PrintLine(stderr, Tr(ExportErrorMessage(worker.ResultCode())));
-    return kExitFailed;
+  bool allDone = true;
+  for (std::size_t i = 0; i < destinations.size(); ++i) {
+    if (fleetDisk[i] < fleet.DiskCount()) {
+      PrintOutcome(fleet.Outcome(fleetDisk[i]));
+      allDone = allDone && fleet.Outcome(fleetDisk[i]).Code == kExportOk;
+    } else {
+      PrintLine(stdout, destinations[i] + ": " + Tr(kMsgNoSpace));
+      allDone = false;
+    }
   }
-  return kExitOk;
+  return std::fflush(stdout) == 0 && allDone ? kExitOk : kExitFailed;
 }
 
 } // namespace kx::cli

@@ -20,14 +20,20 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"export", kx::cli::RunExport,
-     "usage: kxroute export PROJECT.kxrtp DEST_DIR\n"
+     "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n"
      "\n"
      "Checks the project as the export wizard does and writes its device files\n"
-     "and announcement sounds into DEST_DIR. Problems found by the check are\n"
-     "printed to standard error; any of them stops the export.\n"
+     "and announcement sounds into each DEST_DIR, all disks at once. Problems\n"
+     "found by the check are printed to standard error; any of them stops the\n"
+     "export. Each disk is then read back, bypassing the page cache, and\n"
+     "compared with what was written. One line per DEST_DIR tells how it went,\n"
+     "with the differences found under it; a disk that fails (no room, cannot\n"
+     "be written, does not read back) stops no other. Exits with 1 when any\n"
+     "disk failed.\n"
      "\n"
      "options:\n"
-     "  --help   show this help and exit\n"},
+     "  --no-verify   do not read the disks back\n"
+     "  --help        show this help and exit\n"},
     {"verify", kx::cli::RunVerify,
      "usage: kxroute verify PROJECT.kxrtp DEST_DIR\n"
      "\n"
@@ -94,7 +100,7 @@ constexpr Verb kVerbs[] = {
 
 void PrintUsage(std::FILE* out) {
   std::fputs("usage:\n"
-             "  kxroute export PROJECT.kxrtp DEST_DIR\n"
+             "  kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n"
              "  kxroute verify PROJECT.kxrtp DEST_DIR\n"
              "  kxroute scan PROJECT.kxrtp\n"
              "  kxroute points FILE\n"

@@ -114,6 +114,46 @@ public:
 // The operating system's files.
 ExportFileSystem& SystemFileSystem();
 
+// Passes every call on to another file system: a wrapper overrides only what
+// it changes.
+class ForwardingFileSystem : public ExportFileSystem {
+public:
+  explicit ForwardingFileSystem(ExportFileSystem& inner = SystemFileSystem()) : inner_(inner) {}
+
+  std::unique_ptr<ExportDestination> OpenDestination(const std::string& folder) override {
+    return inner_.OpenDestination(folder);
+  }
+  std::unique_ptr<ByteSink> CreateFile(const std::string& path) override {
+    return inner_.CreateFile(path);
+  }
+  bool ForceDirectories(const std::string& path) override { return inner_.ForceDirectories(path); }
+  bool CopyFile(const std::string& source, const std::string& target) override {
+    return inner_.CopyFile(source, target);
+  }
+  std::optional<std::uint64_t> ReadableFileSize(const std::string& path) override {
+    return inner_.ReadableFileSize(path);
+  }
+  bool IsRegularFile(const std::string& path) override { return inner_.IsRegularFile(path); }
+  bool SyncFileSystem(const std::string& folder) override { return inner_.SyncFileSystem(folder); }
+  std::vector<FileLook> LookAtFiles(const std::vector<std::string>& paths) override {
+    return inner_.LookAtFiles(paths);
+  }
+  std::vector<Mp3Facts> JudgeMp3Files(const std::vector<std::string>& paths) override {
+    return inner_.JudgeMp3Files(paths);
+  }
+  std::optional<std::vector<FolderEntry>> ListFolder(const std::string& path) override {
+    return inner_.ListFolder(path);
+  }
+  bool RemoveEntry(const std::string& path, bool folder) override {
+    return inner_.RemoveEntry(path, folder);
+  }
+  std::string MakeScratchFolder() override { return inner_.MakeScratchFolder(); }
+  void RemoveScratchFolder(const std::string& path) override { inner_.RemoveScratchFolder(path); }
+
+protected:
+  ExportFileSystem& inner_;
+};
+
 // How the operating system's files are looked at: on all cores, each file
 // opened once for its size and its sound, judged through `cache`.
 std::vector<FileLook> LookAtSystemFiles(const std::vector<std::string>& paths, Mp3Cache& cache);

@@ -39,5 +39,11 @@ inline constexpr const char* kStatusCreatingRoute = KX_TEXT("kx::Core", "Соз�
 inline constexpr const char* kStatusCopying = KX_TEXT("kx::Core", "Копирование файла ");
 inline constexpr const char* kStatusDone = KX_TEXT("kx::Core", "Экспорт завершен");
 inline constexpr const char* kStatusFailed = KX_TEXT("kx::Core", "Экспорт завершен с ошибкой");
+// After an export, while the disk is read back, and its end.
+inline constexpr const char* kStatusVerifying = KX_TEXT("kx::Core", "Проверка записанного");
+inline constexpr const char* kStatusVerified =
+    KX_TEXT("kx::Core", "Экспорт завершен, записанное проверено");
+inline constexpr const char* kStatusVerifyFailed =
+    KX_TEXT("kx::Core", "Проверка записанного не пройдена");
 
 } // namespace kx

@@ -37,10 +37,14 @@ TExportThread::~TExportThread() { WaitFor(); }
 void TExportThread::TakeSnapshot() {
   // The consumer may edit or replace its document while we write; we
   // export the project as it was when the export started.
-  if (Document)
-    snapshot_.reset(*Document);
-  else
-    snapshot_.reset();
+  if (Snapshot) {
+    snapshot_ = Snapshot;
+  } else {
+    auto copy = std::make_shared<pugi::xml_document>();
+    if (Document)
+      copy->reset(*Document);
+    snapshot_ = std::move(copy);
+  }
   haveSnapshot_ = true;
 }
 
@@ -79,6 +83,7 @@ void TExportThread::Execute() {
     Finish(kExportProjectError);
   }
   snapshot_.reset();
+  Snapshot.reset();
 }
 
 void TExportThread::Finish(int code) {
@@ -143,7 +148,7 @@ void TExportThread::Run() {
   WriteBlock(*listFile_);
 
   std::size_t position = 0;
-  for (pugi::xml_node route : Elements(snapshot_.document_element()))
+  for (pugi::xml_node route : Elements(snapshot_->document_element()))
     OneRoute(position++, route);
 
   CloseFile(listFile_);
@@ -164,7 +169,7 @@ void TExportThread::GuardSources() {
   // A source among the files this export writes would be overwritten before
   // a later announcement reads it: each such file is read from a copy taken
   // before anything is written.
-  pugi::xml_node root = snapshot_.document_element();
+  pugi::xml_node root = snapshot_->document_element();
   std::set<std::string> checked;
   auto guard = [&](pugi::xml_node files) {
     for (pugi::xml_node file : Elements(files)) {

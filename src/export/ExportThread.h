@@ -8,7 +8,8 @@
 //   1. construct it (it is created suspended);
 //   2. set Document, TotalBytes (the scan's TotalSize), DestDir, and bind
 //      View, Synchronize and OnTerminate;
-//   3. Start(): takes a private deep copy of the document and starts the thread.
+//   3. Start(): takes a private deep copy of the document (or the shared
+//      Snapshot, when one is set) and starts the thread.
 // While it runs, every progress report is handed to Synchronize, which must
 // run it in the consumer's thread and return once it has run (the worker
 // waits). When the body has returned, the worker's thread calls OnTerminate,
@@ -51,6 +52,9 @@ public:
   ProgressView* View = nullptr;                  // written by ReportProgress; may be null
   ProgressClock* Clock = &ProgramProgressClock();
   std::function<std::uint32_t()> Tick = TickCount;
+  // A snapshot several workers read at once, used instead of a copy of
+  // Document. The worker only ever reads it.
+  std::shared_ptr<const pugi::xml_document> Snapshot;
   // Runs the given call in the consumer's thread and waits for it. Unset: the
   // call runs at once in the worker's thread.
   std::function<void(const std::function<void()>&)> Synchronize;
@@ -108,7 +112,7 @@ private:
   };
 
   ExportFileSystem& files_;
-  pugi::xml_document snapshot_;
+  std::shared_ptr<const pugi::xml_document> snapshot_;
   bool haveSnapshot_ = false;
   std::thread thread_;
 

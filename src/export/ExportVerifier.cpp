@@ -267,7 +267,9 @@ ExportImage ImageOfExport(const pugi::xml_document& document, ExportFileSystem& 
   ExportImage image;
   RecordingFileSystem files(image, sources);
   TExportThread worker(files);
-  worker.Document = &document;
+  // The run ends before we return, so the worker may read the caller's
+  // document itself rather than a copy.
+  worker.Snapshot = std::shared_ptr<const pugi::xml_document>(std::shared_ptr<void>(), &document);
   worker.DestDir = "/";
   worker.Execute();
   image.Code = worker.ResultCode();
@@ -276,8 +278,11 @@ ExportImage ImageOfExport(const pugi::xml_document& document, ExportFileSystem& 
 
 VerifyResult VerifyExport(const pugi::xml_document& document, const std::string& destFolder,
                           ExportFileSystem& sources) {
+  return VerifyExport(ImageOfExport(document, sources), destFolder);
+}
+
+VerifyResult VerifyExport(const ExportImage& image, const std::string& destFolder) {
   VerifyResult result;
-  const ExportImage image = ImageOfExport(document, sources);
   if (!image.FailedSource.empty()) {
     result.Differences.push_back(Fill(Tr(kMsgSourceGone), {image.FailedSource}));
     return result;

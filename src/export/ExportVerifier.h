@@ -48,5 +48,7 @@ struct VerifyResult {
 // Compares the export of `document` with what `destFolder` holds.
 VerifyResult VerifyExport(const pugi::xml_document& document, const std::string& destFolder,
                           ExportFileSystem& sources = SystemFileSystem());
+// The same against an image made once, for several disks written from one project.
+VerifyResult VerifyExport(const ExportImage& image, const std::string& destFolder);
 
 } // namespace kx

@@ -89,8 +89,8 @@ TEST(ToolLanguage, ScanAndExportSpeakTheLocalesLanguage) {
               "Файл MP3 повреждён: " + cut +
                   ": последний кадр обрезан на 0,76 с (маршрут 7, остановка «Вокзал»)"})},
       {"export " + test::ShellQuoted(sound) + " " + test::ShellQuoted(folder.File("no/such/dir")),
-       1, "Could not create a file in the destination folder.\n",
-       "Не удалось создать файл в каталоге назначения.\n"},
+       1, folder.File("no/such/dir") + ": Could not create a file in the destination folder.\n",
+       folder.File("no/such/dir") + ": Не удалось создать файл в каталоге назначения.\n"},
       {"gtfs feed.zip --route 1 --out " + quoted, 1, "File already exists: " + project + "\n",
        "Файл уже существует: " + project + "\n"},
   });
