@@ -1,6 +1,5 @@
 #include "ui/ExportForm.h"
 
-#include <algorithm>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/AppSettings.h"
 #include "export/FleetExport.h"
@@ -103,8 +103,7 @@ void TExportForm::BuildPages() {
   gbSelectDisk_ = new QGroupBox(tr("Выбор диска для экспорта"), this);
   gbSelectDisk_->setObjectName(QStringLiteral("gbSelectDisk"));
   auto* disk = new QVBoxLayout(gbSelectDisk_);
-  disk->addWidget(
-      new QLabel(tr("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
+  disk->addWidget(new QLabel(tr("Укажите диск, на который произвести экспорт:"), gbSelectDisk_));
   DiskList_ = new QListWidget(gbSelectDisk_);
   DiskList_->setObjectName(QStringLiteral("DiskList"));
   DiskList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -311,8 +310,7 @@ void TExportForm::btnNextClick() {
   }
   std::vector<std::string> destinations = ChosenDestinations();
   if (destinations.empty()) {
-    prompts_.Message(this, CoreText(kErrorCaption), tr(kMsgNoDiskChosen),
-                     MessageIcon::Error);
+    prompts_.Message(this, CoreText(kErrorCaption), tr(kMsgNoDiskChosen), MessageIcon::Error);
     return;
   }
   CheckSpaceInBackground(std::move(destinations));
@@ -466,8 +464,8 @@ void TExportForm::cbSubdirectoryClick() {
 }
 
 void TExportForm::btnSubdirectoryClick() {
-  const QString chosen = prompts_.ExistingFolder(
-      this, tr("Выберите папку для экспорта:"), edSubdirectory_->text());
+  const QString chosen =
+      prompts_.ExistingFolder(this, tr("Выберите папку для экспорта:"), edSubdirectory_->text());
   if (chosen.isEmpty())
     return;
   const QString path = WithOneTrailingSlash(chosen);
@@ -519,6 +517,17 @@ bool TExportForm::eventFilter(QObject* watched, QEvent* event) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
       return true;
+  }
+  if (event->type() == QEvent::KeyPress && watched == DiskList_) {
+    // Space ticks the line and picks it, as a click on it does: one line
+    // ticked is the one disk, several are several.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QListWidgetItem* item = DiskList_->currentItem();
+    if ((key == Qt::Key_Space || key == Qt::Key_Select) && item) {
+      item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+      DiskList_->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -2,11 +2,11 @@
 // results of each disk, and their eject.
 #include <QCheckBox>
 #include <QLabel>
-#include <algorithm>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "export/ExportResult.h"
 #include "export/FleetExport.h"
@@ -106,8 +106,7 @@ void TExportForm::UpdateTotal() {
   std::size_t done = 0;
   for (std::size_t disk = 0; disk < DiskRows_->Count(); ++disk)
     done += DiskRows_->Percent(disk) >= 100 ? 1 : 0;
-  lblCurOperation_->setText(
-      tr("Дисков: %1, записано: %2").arg(DiskRows_->Count()).arg(done));
+  lblCurOperation_->setText(tr("Дисков: %1, записано: %2").arg(DiskRows_->Count()).arg(done));
 }
 
 void TExportForm::FindEjectableDisks() {

@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 #include "WidgetDriver.h"
 #include "app/AppSettings.h"
+#include "export/ExportResult.h"
 #include "project/ProjectDocument.h"
 #include "ui/DiskEjectService.h"
 #include "ui/ExportForm.h"
@@ -143,7 +144,8 @@ TEST_F(FleetExportFormTest, TickedDisksAreWrittenAlikeInOneRunAndEachIsReadBack)
   ASSERT_EQ(ExportNow(), kExportOk);
   EXPECT_EQ(form->Destinations().size(), 2u);
   // Both disks hold the same export; the one not ticked holds nothing.
-  for (const char* file : {"rtlist.kxrt", "rt000f.dat", "rt000fl/afile000.mp3", "rt000fl/afile001.mp3"}) {
+  for (const char* file :
+       {"rtlist.kxrt", "rt000f.kxrt", "rt000fl/afile000.mp3", "rt000fl/afile001.mp3"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(Disk("diskA", file).empty());
     EXPECT_EQ(Disk("diskA", file), Disk("diskC", file));
@@ -168,9 +170,9 @@ TEST_F(FleetExportFormTest, AFailingDiskIsNamedWithItsReasonAndHoldsNoOtherBack)
   EXPECT_EQ(RowResult(0), QStringLiteral("Записано и проверено"));
   EXPECT_EQ(RowResult(1), QStringLiteral("Не удалось создать файл в каталоге назначения."));
   EXPECT_EQ(RowResult(2), QStringLiteral("Записано и проверено"));
-  EXPECT_FALSE(Disk("diskC", "rt000f.dat").empty());
+  EXPECT_FALSE(Disk("diskC", "rt000f.kxrt").empty());
   EXPECT_EQ(Find<QPlainTextEdit>("ErrorMemo")->toPlainText(),
-            QString::fromStdString(dir.File("diskB")) +
+            QString::fromStdString(dir.File("diskB/")) +
                 QStringLiteral(": Не удалось создать файл в каталоге назначения."));
 }
 
@@ -195,7 +197,7 @@ TEST_F(FleetExportFormTest, ReadBackChoiceIsRemembered) {
 }
 
 TEST_F(FleetExportFormTest, WrittenDisksAreEjectedOnlyWhereTheDiskManagerKnowsThem) {
-  ejection.known = {dir.File("diskA")};
+  ejection.known = {dir.File("diskA/")}; // as its drive line names it
   ToDrivePage();
   Tick(0);
   Tick(1);
@@ -205,14 +207,14 @@ TEST_F(FleetExportFormTest, WrittenDisksAreEjectedOnlyWhereTheDiskManagerKnowsTh
   QSignalSpy ejected(form.get(), &TExportForm::EjectFinished);
   eject->click();
   ASSERT_TRUE(ejected.wait(5000));
-  EXPECT_EQ(ejection.Ejected(), std::vector<std::string>{dir.File("diskA")});
+  EXPECT_EQ(ejection.Ejected(), std::vector<std::string>{dir.File("diskA/")});
   EXPECT_EQ(RowResult(0), QStringLiteral("Диск извлечен"));
   EXPECT_EQ(RowResult(1), QStringLiteral("Записано и проверено"));
   EXPECT_FALSE(eject->isVisible());
 }
 
 TEST_F(FleetExportFormTest, RefusedEjectSaysWhyAndKeepsTheButton) {
-  ejection.known = {dir.File("diskB")};
+  ejection.known = {dir.File("diskB/")};
   ejection.refusal = "Не удалось извлечь диск: устройство занято";
   ToDrivePage();
   Find<QListWidget>("DiskList")->setCurrentRow(1); // one disk, chosen the usual way
