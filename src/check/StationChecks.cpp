@@ -83,8 +83,8 @@ Site ProjectChecker::Zone(pugi::xml_node station, const RoutePlace& route, const
   };
 
   const pugi::xml_node zone = FindChild(station, tag::Coordinate);
-  const std::string_view latitudeText = ChildText(zone, tag::Latitude);
-  const std::string_view longitudeText = ChildText(zone, tag::Longitude);
+  const auto [latitudeText, longitudeText, radiusText, azimuthText, captureText] = ChildTexts<5>(
+      zone, {tag::Latitude, tag::Longitude, tag::Radius, tag::Azimut, tag::DeltaAzimut});
   const std::optional<std::int32_t> latitude = ParseInt32(latitudeText);
   const std::optional<std::int32_t> longitude = ParseInt32(longitudeText);
   if (!latitude || !longitude) {
@@ -106,18 +106,17 @@ Site ProjectChecker::Zone(pugi::xml_node station, const RoutePlace& route, const
   }
 
   // A value missing here reaches the device as -1 (the export's default).
-  const auto ranged = [&](const char* tag, std::int32_t low, std::int32_t high,
+  const auto ranged = [&](std::string_view text, std::int32_t low, std::int32_t high,
                           const std::string& detail, const char* code) {
-    const std::string_view text = ChildText(zone, tag);
     const std::optional<std::int32_t> value = ParseInt32(text);
     if (value && *value >= low && *value <= high)
       return value;
     report(FindingSeverity::Error, code, Fill(detail, {ValueText(text, value)}));
     return std::optional<std::int32_t>();
   };
-  site.Radius = ranged(tag::Radius, 1, 100000, text_.RadiusRange, "radius-range");
-  site.Azimuth = ranged(tag::Azimut, 0, 360, text_.AzimuthRange, "heading-range");
-  site.Capture = ranged(tag::DeltaAzimut, 0, 90, text_.CaptureRange, "heading-range");
+  site.Radius = ranged(radiusText, 1, 100000, text_.RadiusRange, "radius-range");
+  site.Azimuth = ranged(azimuthText, 0, 360, text_.AzimuthRange, "heading-range");
+  site.Capture = ranged(captureText, 0, 90, text_.CaptureRange, "heading-range");
   return site;
 }
 
