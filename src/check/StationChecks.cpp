@@ -83,8 +83,10 @@ Site ProjectChecker::Zone(pugi::xml_node station, const RoutePlace& route, const
   };
 
   const pugi::xml_node zone = FindChild(station, tag::Coordinate);
-  const auto [latitudeText, longitudeText, radiusText, azimuthText, captureText] = ChildTexts<5>(
+  const std::array<std::string_view, 5> values = ChildTexts<5>(
       zone, {tag::Latitude, tag::Longitude, tag::Radius, tag::Azimut, tag::DeltaAzimut});
+  const std::string_view latitudeText = values[0];
+  const std::string_view longitudeText = values[1];
   const std::optional<std::int32_t> latitude = ParseInt32(latitudeText);
   const std::optional<std::int32_t> longitude = ParseInt32(longitudeText);
   if (!latitude || !longitude) {
@@ -114,9 +116,9 @@ Site ProjectChecker::Zone(pugi::xml_node station, const RoutePlace& route, const
     report(FindingSeverity::Error, code, Fill(detail, {ValueText(text, value)}));
     return std::optional<std::int32_t>();
   };
-  site.Radius = ranged(radiusText, 1, 100000, text_.RadiusRange, "radius-range");
-  site.Azimuth = ranged(azimuthText, 0, 360, text_.AzimuthRange, "heading-range");
-  site.Capture = ranged(captureText, 0, 90, text_.CaptureRange, "heading-range");
+  site.Radius = ranged(values[2], 1, 100000, text_.RadiusRange, "radius-range");
+  site.Azimuth = ranged(values[3], 0, 360, text_.AzimuthRange, "heading-range");
+  site.Capture = ranged(values[4], 0, 90, text_.CaptureRange, "heading-range");
   return site;
 }
 
