@@ -65,11 +65,12 @@ double Median(std::vector<double> values) {
 }
 
 struct CheckTimes {
-  double load = 0, check = 0, format = 0;
+  double load = 0, check = 0, format = 0, json = 0;
   std::size_t findings = 0;
 };
 
-// The tool's work: read the file, check, make the plain lines.
+// The tool's work: read the file, check, make the plain lines (and, apart,
+// the JSON).
 CheckTimes CheckOnce(const fs::path& project) {
   CheckTimes times;
   auto start = std::chrono::steady_clock::now();
@@ -84,6 +85,10 @@ CheckTimes CheckOnce(const fs::path& project) {
   const std::string text = kx::FormatFindingsText(report);
   benchmark::DoNotOptimize(text.data());
   times.format = Seconds(start);
+  start = std::chrono::steady_clock::now();
+  const std::string json = kx::FormatFindingsJson(report);
+  benchmark::DoNotOptimize(json.data());
+  times.json = Seconds(start);
   times.findings = report.Findings.size();
   for (const kx::Finding& f : report.Findings) {
     // Every file exists and is sound: a file finding would mean a broken setup.
@@ -101,19 +106,21 @@ CheckTimes CheckOnce(const fs::path& project) {
 void BM_CheckProjectFile(benchmark::State& state) {
   static const CheckSetup setup;
   CheckOnce(setup.project);
-  std::vector<double> loads, checks, formats;
+  std::vector<double> loads, checks, formats, jsons;
   std::size_t findings = 0;
   for (auto _ : state) {
     const CheckTimes times = CheckOnce(setup.project);
     loads.push_back(times.load);
     checks.push_back(times.check);
     formats.push_back(times.format);
+    jsons.push_back(times.json);
     findings = times.findings;
     state.SetIterationTime(times.load + times.check + times.format);
   }
   state.counters["load_ms"] = Median(loads) * 1000;
   state.counters["check_ms"] = Median(checks) * 1000;
   state.counters["format_ms"] = Median(formats) * 1000;
+  state.counters["json_ms"] = Median(jsons) * 1000; // instead of the lines, not timed with them
   state.counters["findings"] = static_cast<double>(findings);
   state.counters["project_MB"] = static_cast<double>(fs::file_size(setup.project)) / 1e6;
 }
