@@ -81,9 +81,175 @@
         <translation>stop «%1»</translation>
     </message>
     <message>
+        <location filename="../src/check/CheckTexts.h" line="12"/>
+        <source>Маршрут %1</source>
+        <translation>Route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="13"/>
+        <source>Маршрут %1, остановка «%2»</source>
+        <translation>Route %1, stop «%2»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="15"/>
+        <source>Маршрут %1, остановка «%2», объявление «%3»</source>
+        <translation>Route %1, stop «%2», announcement «%3»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="17"/>
+        <source>Маршрут %1, общее объявление «%2»</source>
+        <translation>Route %1, shared announcement «%2»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="19"/>
+        <source>без номера</source>
+        <translation>without a number</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="23"/>
+        <source>нет координат (широта «%1», долгота «%2»)</source>
+        <translation>no coordinates (latitude «%1», longitude «%2»)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="25"/>
+        <source>координаты не заданы (широта 0, долгота 0)</source>
+        <translation>coordinates not set (latitude 0, longitude 0)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="27"/>
+        <source>неверные координаты: широта %1, долгота %2</source>
+        <translation>impossible coordinates: latitude %1, longitude %2</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="28"/>
+        <source>радиус %1 вне пределов 1…100000</source>
+        <translation>radius %1 outside 1…100000</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="29"/>
+        <source>азимут %1 вне пределов 0…360</source>
+        <translation>azimuth %1 outside 0…360</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="31"/>
+        <source>угол захвата %1 вне пределов 0…90</source>
+        <translation>capture angle %1 outside 0…90</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="33"/>
+        <source>направление движения %1° вне сектора: азимут %2°, угол захвата %3°</source>
+        <translation>direction of travel %1° outside the sector: azimuth %2°, capture angle %3°</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="34"/>
+        <source>зона перекрывается с зоной остановки «%1»: расстояние %2 м, сумма радиусов %3 м</source>
+        <translation>zone overlaps the zone of stop «%1»: distance %2 m, radii together %3 m</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="37"/>
+        <source>стоит в %1 м от несоседней остановки «%2»</source>
+        <translation>stands %1 m from stop «%2», which is not its neighbour</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="39"/>
+        <source>в прямом направлении нет остановок</source>
+        <translation>the forward direction has no stops</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="41"/>
+        <source>в обратном направлении нет остановок, а маршрут не кольцевой</source>
+        <translation>the reverse direction has no stops, and the route is not a ring route</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="42"/>
+        <source>у остановки нет объявлений</source>
+        <translation>the stop has no announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="44"/>
+        <source>ждёт общее объявление %1, а общих объявлений у маршрута %2</source>
+        <translation>waits for shared announcement %1, but the route has %2 shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="46"/>
+        <source>ждёт общее объявление, но оно не выбрано</source>
+        <translation>waits for a shared announcement, but none is chosen</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="48"/>
+        <source>задержка %1 мс вне пределов 0…65535</source>
+        <translation>delay %1 ms outside 0…65535</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="50"/>
+        <source>файл не найден или не читается: %1</source>
+        <translation>file not found or not readable: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="51"/>
+        <source>не файл MP3: %1 (%2)</source>
+        <translation>not an MP3 file: %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="52"/>
+        <source>файл MP3 повреждён: %1: %2</source>
+        <translation>MP3 file damaged: %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="54"/>
+        <source>номер «%1» не помещается в метку устройства</source>
+        <translation>number «%1» does not fit the device&apos;s label</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="57"/>
+        <source>маршрут %1</source>
+        <translation>route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="58"/>
+        <source>маршрут %1 (%2)</source>
+        <translation>route %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="59"/>
+        <source>прямое направление</source>
+        <translation>forward direction</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="60"/>
+        <source>обратное направление</source>
+        <translation>reverse direction</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="61"/>
         <location filename="../src/export/ProjectScan.cpp" line="110"/>
         <source>общие объявления</source>
         <translation>shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="62"/>
+        <source>остановка %1</source>
+        <translation>stop %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="63"/>
+        <source>объявление %1</source>
+        <translation>announcement %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="64"/>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="65"/>
+        <source>предупреждение</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="66"/>
+        <source>Ошибок: %1, предупреждений: %2</source>
+        <translation>Errors: %1, warnings: %2</translation>
     </message>
     <message>
         <location filename="../src/export/ProjectScan.cpp" line="111"/>
@@ -489,6 +655,7 @@
     </message>
     <message>
         <location filename="../src/audio/Mp3Info.cpp" line="386"/>
+        <location filename="../src/check/ProjectCheck.cpp" line="39"/>
         <source>%1,%2</source>
         <translation>%1.%2</translation>
     </message>
@@ -1252,17 +1419,17 @@
         <translation>Written</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportFormRun.cpp" line="110"/>
+        <location filename="../src/ui/ExportFormRun.cpp" line="109"/>
         <source>Дисков: %1, записано: %2</source>
         <translation>Disks: %1, written: %2</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportFormRun.cpp" line="180"/>
+        <location filename="../src/ui/ExportFormRun.cpp" line="179"/>
         <source>Диск извлечен</source>
         <translation>Disk ejected</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportFormRun.cpp" line="180"/>
+        <location filename="../src/ui/ExportFormRun.cpp" line="179"/>
         <source>Диск не извлечен</source>
         <translation>Disk not ejected</translation>
     </message>
@@ -1302,77 +1469,77 @@
         <translation>Export drive</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="107"/>
+        <location filename="../src/ui/ExportForm.cpp" line="106"/>
         <source>Укажите диск, на который произвести экспорт:</source>
         <translation>Choose the drive to export to:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="111"/>
+        <location filename="../src/ui/ExportForm.cpp" line="110"/>
         <source>Отметьте несколько дисков, чтобы записать их за один раз</source>
         <translation>Tick several disks to write them all in one go</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="114"/>
+        <location filename="../src/ui/ExportForm.cpp" line="113"/>
         <source>Экспорт в папку</source>
         <translation>Export to folder</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="128"/>
+        <location filename="../src/ui/ExportForm.cpp" line="127"/>
         <source>Проверить после записи</source>
         <translation>Verify after writing</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="133"/>
+        <location filename="../src/ui/ExportForm.cpp" line="132"/>
         <source>ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!</source>
         <translation>WARNING: route files already on the chosen drive will be deleted!</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="139"/>
+        <location filename="../src/ui/ExportForm.cpp" line="138"/>
         <source>Экспорт проекта</source>
         <translation>Project export</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="142"/>
+        <location filename="../src/ui/ExportForm.cpp" line="141"/>
         <source>Времени затрачено:</source>
         <translation>Time elapsed:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="143"/>
+        <location filename="../src/ui/ExportForm.cpp" line="142"/>
         <source>Времени осталось:</source>
         <translation>Time left:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="144"/>
+        <location filename="../src/ui/ExportForm.cpp" line="143"/>
         <source>Текущая операция:</source>
         <translation>Current step:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="160"/>
+        <location filename="../src/ui/ExportForm.cpp" line="159"/>
         <source>Ошибки при экспорте:</source>
         <translation>Export errors:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="184"/>
+        <location filename="../src/ui/ExportForm.cpp" line="183"/>
         <source>Извлечь</source>
         <translation>Eject</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="187"/>
+        <location filename="../src/ui/ExportForm.cpp" line="186"/>
         <source>&lt; Назад</source>
         <translation>&lt; Back</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="193"/>
+        <location filename="../src/ui/ExportForm.cpp" line="192"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="428"/>
+        <location filename="../src/ui/ExportForm.cpp" line="426"/>
         <source>0 мин, 0 сек</source>
         <translation>0 min, 0 s</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="470"/>
+        <location filename="../src/ui/ExportForm.cpp" line="468"/>
         <source>Выберите папку для экспорта:</source>
         <translation>Choose the export folder:</translation>
     </message>
