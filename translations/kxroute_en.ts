@@ -1394,12 +1394,12 @@
 <context>
     <name>kx::TExportForm</name>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="33"/>
+        <location filename="../src/ui/ExportForm.cpp" line="34"/>
         <source>Далее &gt;</source>
         <translation>Next &gt;</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="34"/>
+        <location filename="../src/ui/ExportForm.cpp" line="35"/>
         <source>Экспорт</source>
         <translation>Export</translation>
     </message>
@@ -1434,137 +1434,152 @@
         <translation>Disk not ejected</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="61"/>
+        <location filename="../src/ui/ExportForm.cpp" line="62"/>
         <source>Экспорт маршрутов</source>
         <translation>Export routes</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="95"/>
+        <location filename="../src/ui/ExportForm.cpp" line="96"/>
         <source>Информация о проекте</source>
         <translation>Project information</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="98"/>
+        <location filename="../src/ui/ExportForm.cpp" line="99"/>
         <source>Маршрутов:</source>
         <translation>Routes:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="99"/>
+        <location filename="../src/ui/ExportForm.cpp" line="100"/>
         <source>Объявлений:</source>
         <translation>Announcements:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="100"/>
+        <location filename="../src/ui/ExportForm.cpp" line="101"/>
         <source>Файлов:</source>
         <translation>Files:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="101"/>
+        <location filename="../src/ui/ExportForm.cpp" line="102"/>
         <source>Общий размер файлов:</source>
         <translation>Total file size:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="103"/>
+        <location filename="../src/ui/ExportForm.cpp" line="113"/>
         <source>Выбор диска для экспорта</source>
         <translation>Export drive</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="106"/>
+        <location filename="../src/ui/ExportForm.cpp" line="116"/>
         <source>Укажите диск, на который произвести экспорт:</source>
         <translation>Choose the drive to export to:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="110"/>
+        <location filename="../src/ui/ExportForm.cpp" line="120"/>
         <source>Отметьте несколько дисков, чтобы записать их за один раз</source>
         <translation>Tick several disks to write them all in one go</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="113"/>
+        <location filename="../src/ui/ExportForm.cpp" line="123"/>
         <source>Экспорт в папку</source>
         <translation>Export to folder</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="127"/>
+        <location filename="../src/ui/ExportForm.cpp" line="137"/>
         <source>Проверить после записи</source>
         <translation>Verify after writing</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="132"/>
+        <location filename="../src/ui/ExportForm.cpp" line="142"/>
         <source>ВНИМАНИЕ: Если на выбраном диске уже есть файлы маршрутов, они будут удалены!</source>
         <translation>WARNING: route files already on the chosen drive will be deleted!</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="138"/>
+        <location filename="../src/ui/ExportForm.cpp" line="148"/>
         <source>Экспорт проекта</source>
         <translation>Project export</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="141"/>
+        <location filename="../src/ui/ExportForm.cpp" line="151"/>
         <source>Времени затрачено:</source>
         <translation>Time elapsed:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="142"/>
+        <location filename="../src/ui/ExportForm.cpp" line="152"/>
         <source>Времени осталось:</source>
         <translation>Time left:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="143"/>
+        <location filename="../src/ui/ExportForm.cpp" line="153"/>
         <source>Текущая операция:</source>
         <translation>Current step:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="159"/>
+        <location filename="../src/ui/ExportForm.cpp" line="169"/>
         <source>Ошибки при экспорте:</source>
         <translation>Export errors:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="183"/>
+        <location filename="../src/ui/ExportForm.cpp" line="193"/>
         <source>Извлечь</source>
         <translation>Eject</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="186"/>
+        <location filename="../src/ui/ExportForm.cpp" line="196"/>
         <source>&lt; Назад</source>
         <translation>&lt; Back</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="192"/>
+        <location filename="../src/ui/ExportForm.cpp" line="202"/>
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="426"/>
+        <location filename="../src/ui/ExportForm.cpp" line="278"/>
+        <source>Проверка: ошибок %1, предупреждений %2</source>
+        <translation>Check: %1 errors, %2 warnings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="280"/>
+        <source>Показать</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="309"/>
+        <source>Проверка проекта...</source>
+        <translation>Checking the project...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/ExportForm.cpp" line="468"/>
         <source>0 мин, 0 сек</source>
         <translation>0 min, 0 s</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.cpp" line="468"/>
+        <location filename="../src/ui/ExportForm.cpp" line="510"/>
         <source>Выберите папку для экспорта:</source>
         <translation>Choose the export folder:</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="37"/>
+        <location filename="../src/ui/ExportForm.h" line="38"/>
         <source>Не выбран диск для экспорта</source>
         <translation>No export drive chosen</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="39"/>
+        <location filename="../src/ui/ExportForm.h" line="41"/>
         <source>Проверка файлов проекта...</source>
         <translation>Checking project files...</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="40"/>
+        <location filename="../src/ui/ExportForm.h" line="42"/>
         <source>Опрос дисков...</source>
         <translation>Looking for drives...</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="41"/>
+        <location filename="../src/ui/ExportForm.h" line="44"/>
         <source>Проверка свободного места...</source>
         <translation>Checking free space...</translation>
     </message>
     <message>
-        <location filename="../src/ui/ExportForm.h" line="42"/>
+        <location filename="../src/ui/ExportForm.h" line="46"/>
         <source>Извлечение дисков...</source>
         <translation>Ejecting disks...</translation>
     </message>

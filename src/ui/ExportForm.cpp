@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "app/AppSettings.h"
+#include "check/ProjectCheck.h"
 #include "export/FleetExport.h"
 #include "export/ProjectScan.h"
 #include "project/ErrorReporter.h"
@@ -99,6 +100,15 @@ void TExportForm::BuildPages() {
   lblStationCnt_ = AddRow(info, tr("Объявлений:"), "lblStationCnt");
   lblFileCnt_ = AddRow(info, tr("Файлов:"), "lblFileCnt");
   lblFileSize_ = AddRow(info, tr("Общий размер файлов:"), "lblFileSize");
+  lblCheck_ = new QLabel(gbProjectInfo_);
+  lblCheck_->setObjectName(QStringLiteral("lblCheck"));
+  lblCheck_->setTextFormat(Qt::RichText);
+  lblCheck_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  info->addRow(lblCheck_);
+  connect(lblCheck_, &QLabel::linkActivated, this, [this] {
+    reject();
+    emit FindingsRequested();
+  });
 
   gbSelectDisk_ = new QGroupBox(tr("Выбор диска для экспорта"), this);
   gbSelectDisk_->setObjectName(QStringLiteral("gbSelectDisk"));
@@ -252,10 +262,24 @@ void TExportForm::RunScan() {
       link_, [snapshot, files] { return ScanProject(*snapshot, *files); },
       [this](const std::shared_ptr<ScanJob>& job) { ScanEnded(job); });
   scanFiles_ = files;
+  scanSnapshot_ = snapshot;
+  lblCheck_->clear();
   if (scanJob_->WaitBriefly(kBriefWait))
     ScanEnded(scanJob_);
   else
     ShowBusy(kBusyScan);
+}
+
+void TExportForm::CheckCounted(std::shared_ptr<CheckCountJob> job) {
+  if (job != checkJob_)
+    return;
+  checkJob_.reset();
+  const auto [errors, warnings] = job->Take();
+  QString text = tr("Проверка: ошибок %1, предупреждений %2").arg(errors).arg(warnings);
+  if (errors + warnings > 0)
+    text = text.toHtmlEscaped() + QStringLiteral(" <a href=\"findings\">") + tr("Показать") +
+           QStringLiteral("</a>");
+  lblCheck_->setText(text);
 }
 
 void TExportForm::ScanEnded(std::shared_ptr<ScanJob> job) {
@@ -272,6 +296,24 @@ void TExportForm::ScanEnded(std::shared_ptr<ScanJob> job) {
   lblFileSize_->setText(ToQ(FormatTotalSize(scan.TotalSize)));
   totalSize_ = scan.TotalSize;
   btnNext_->setEnabled(scan.ExportAllowed);
+  StartCheck();
+}
+
+void TExportForm::StartCheck() {
+  // What fails on the road, after the scan (which has warmed the files up):
+  // it tells, and never holds the export back.
+  auto snapshot = std::move(scanSnapshot_);
+  auto files = scanFiles_;
+  if (!snapshot || !files)
+    return;
+  lblCheck_->setText(tr("Проверка проекта..."));
+  checkJob_ = CheckCountJob::Start(
+      link_,
+      [snapshot, files] {
+        const CheckReport report = CheckProject(*snapshot, *files);
+        return std::pair{report.Errors, report.Warnings};
+      },
+      [this](const std::shared_ptr<CheckCountJob>& job) { CheckCounted(job); });
 }
 
 void TExportForm::AddError(const QString& text) {
@@ -490,6 +532,7 @@ void TExportForm::DropBackgroundWork() {
     scanFiles_->Drop();
   scanFiles_.reset();
   scanJob_.reset();
+  checkJob_.reset();
   driveJob_.reset();
   ejectableJob_.reset();
   if (ejectJob_) {

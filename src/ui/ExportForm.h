@@ -34,12 +34,16 @@ class FleetExport;
 class ScanFiles;
 class UserPrompts;
 
-inline constexpr const char* kMsgNoDiskChosen = QT_TRANSLATE_NOOP("kx::TExportForm", "Не выбран диск для экспорта");
+inline constexpr const char* kMsgNoDiskChosen =
+    QT_TRANSLATE_NOOP("kx::TExportForm", "Не выбран диск для экспорта");
 // Shown beside the busy indicator while the wizard waits for its threads.
-inline constexpr const char* kBusyScan = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка файлов проекта...");
+inline constexpr const char* kBusyScan =
+    QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка файлов проекта...");
 inline constexpr const char* kBusyDrives = QT_TRANSLATE_NOOP("kx::TExportForm", "Опрос дисков...");
-inline constexpr const char* kBusySpace = QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка свободного места...");
-inline constexpr const char* kBusyEject = QT_TRANSLATE_NOOP("kx::TExportForm", "Извлечение дисков...");
+inline constexpr const char* kBusySpace =
+    QT_TRANSLATE_NOOP("kx::TExportForm", "Проверка свободного места...");
+inline constexpr const char* kBusyEject =
+    QT_TRANSLATE_NOOP("kx::TExportForm", "Извлечение дисков...");
 
 // The export wizard: project information with the scan, the choice of the
 // destination, and the progress of the export running on its own thread.
@@ -96,9 +100,12 @@ signals:
   void ExportFinished(int resultCode);
   // The eject of the written disks has ended.
   void EjectFinished();
+  // The user asked to see the project check's findings; the wizard has closed.
+  void FindingsRequested();
 
 private:
   using ScanJob = BackgroundJob<ScanResult>;
+  using CheckCountJob = BackgroundJob<std::pair<std::size_t, std::size_t>>; // errors, warnings
   using DriveJob = BackgroundJob<std::vector<std::string>>;
   // The destinations short of space.
   using SpaceJob = BackgroundJob<std::vector<std::string>>;
@@ -109,6 +116,8 @@ private:
   void BuildPages();
   void RunScan();
   void ScanEnded(std::shared_ptr<ScanJob> job); // by value: the caller may pass scanJob_
+  void StartCheck();
+  void CheckCounted(std::shared_ptr<CheckCountJob> job);
   void ListDrivesInBackground();
   void DrivesListed(std::shared_ptr<DriveJob> job);
   // The folders the export goes to: the ticked disks and a chosen folder, or
@@ -144,8 +153,8 @@ private:
   std::vector<std::string> driveLines_;
   std::vector<std::string> destinations_;
   std::vector<std::string> pendingDestinations_; // chosen, while their space is checked
-  std::vector<int> lastCodes_;         // per destination, of the last export
-  std::vector<std::string> ejectable_; // written, verified where asked, and removable
+  std::vector<int> lastCodes_;                   // per destination, of the last export
+  std::vector<std::string> ejectable_;           // written, verified where asked, and removable
   std::unique_ptr<FleetExport> ActiveExportThread;
   AppSettings* settings_ = nullptr;
   DiskEjectService* ejection_ = nullptr;
@@ -153,11 +162,13 @@ private:
   // stale (the wizard was prepared again, went back or closed) and dropped.
   std::shared_ptr<WindowLink> link_;
   std::shared_ptr<ScanJob> scanJob_;
+  std::shared_ptr<CheckCountJob> checkJob_; // not waited for: the export does not need it
   std::shared_ptr<DriveJob> driveJob_;
   std::shared_ptr<SpaceJob> spaceJob_;
   std::shared_ptr<EjectableJob> ejectableJob_;
   std::shared_ptr<EjectJob> ejectJob_;
-  std::shared_ptr<ScanFiles> scanFiles_; // what the running scan reads
+  std::shared_ptr<ScanFiles> scanFiles_;             // what the running scan reads
+  std::shared_ptr<pugi::xml_document> scanSnapshot_; // the scan's copy, for the check after it
   std::chrono::milliseconds probeTimeout_ = kVolumeProbeTimeout;
 
   QGroupBox* gbProjectInfo_ = nullptr;
@@ -165,6 +176,7 @@ private:
   QLabel* lblStationCnt_ = nullptr;
   QLabel* lblFileCnt_ = nullptr;
   QLabel* lblFileSize_ = nullptr;
+  QLabel* lblCheck_ = nullptr;
   QGroupBox* gbSelectDisk_ = nullptr;
   QListWidget* DiskList_ = nullptr;
   QCheckBox* cbSubdirectory_ = nullptr;

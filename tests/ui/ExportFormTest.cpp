@@ -18,6 +18,7 @@
 #include "FakePrompts.h"
 #include "TestSupport.h"
 #include "WidgetDriver.h"
+#include "check/ProjectCheck.h"
 #include "export/GatedVolumes.h"
 #include "export/ProjectScan.h"
 #include "project/ProjectDocument.h"
@@ -201,6 +202,25 @@ TEST_F(ExportFormTest, EmptyProjectScansToZeros) {
   EXPECT_EQ(Next()->text(), QStringLiteral("Далее >"));
   EXPECT_FALSE(Find<QPushButton>("btnBack")->isEnabled());
   EXPECT_FALSE(ErrorsShown());
+}
+
+TEST_F(ExportFormTest, ProjectCheckIsCountedBesideTheScanAndLeadsToItsFindings) {
+  MakeProject({Mp3("a.mp3")}); // its station has no coordinates
+  const CheckReport report = CheckProject(project);
+  ASSERT_GT(report.Errors, 0u);
+  form->PrepareExport(&project);
+  form->show();
+  auto* check = Find<QLabel>("lblCheck");
+  ASSERT_TRUE(ServeEventsUntil([&] { return check->text().contains(QStringLiteral("ошибок")); }));
+  EXPECT_TRUE(check->text().startsWith(QStringLiteral("Проверка: ошибок %1, предупреждений %2")
+                                           .arg(report.Errors)
+                                           .arg(report.Warnings)));
+  EXPECT_TRUE(Next()->isEnabled()); // findings tell; only the scan blocks
+
+  QSignalSpy asked(form.get(), &TExportForm::FindingsRequested);
+  emit check->linkActivated(QStringLiteral("findings"));
+  EXPECT_EQ(asked.count(), 1);
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ExportFormTest, MissingFileBlocksAndErrorsAreShownOnceAfterGoingBack) {
