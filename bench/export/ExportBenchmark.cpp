@@ -1,9 +1,11 @@
 // The export against the system's own copy, the read-back check of an exported
 // disk against `cat`, the check of the announcement files as sound, and the
-// pre-export scan of a large project.
+// pre-export scan of a large project. The export to several disks at once is
+// in FleetBenchmark.cpp.
 //
 //   export_benchmark --benchmark_filter=ExportVsCopy
 //   export_benchmark --benchmark_filter=VerifyVsCat
+//   export_benchmark --benchmark_filter=FleetTwoVsOne
 //   export_benchmark --write-samples FOLDER   (one file of each size, to look at)
 //
 // Export: 2,000 MP3 files of about 20 KB and 20 of about 5 MB, made of real
@@ -28,7 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Mp3Frames.h"
+#include "ExportSet.h"
 #include "SyntheticProject.h"
 #include "audio/Mp3Info.h"
 #include "export/ExportResult.h"
@@ -40,69 +42,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kSmallFiles = 2000;
-constexpr std::size_t kSmallBytes = 20 * 1024;
-constexpr int kLargeFiles = 20;
-constexpr std::size_t kLargeBytes = 5 * 1024 * 1024;
-constexpr int kRoutes = 20;
-
-std::string File(const std::string& name) {
-  return "<File><FileName>" + name + "</FileName><DelayLen>1000</DelayLen></File>";
-}
-
-// The files and a project naming each of them once in a forward direction; the
-// reverse directions announce the same files again, as real routes do.
-struct ExportSetup {
-  fs::path root = kx::bench::MakeTempFolder("kx_export_bench_");
-  fs::path sources = root / "mp3";
-  std::vector<std::string> files;
-  pugi::xml_document project;
-  std::uint64_t totalBytes = 0;
-
-  ExportSetup() {
-    fs::create_directories(sources);
-    for (int i = 0; i < kSmallFiles + kLargeFiles; ++i) {
-      const bool large = i >= kSmallFiles;
-      fs::path path = sources / ((large ? "long" : "short") + std::to_string(i) + ".mp3");
-      kx::bench::WriteMp3File(path, large ? kLargeBytes : kSmallBytes);
-      files.push_back(path.string());
-    }
-    std::string xml = "<Project Version=\"KXRouteProjectFile 1.0\">";
-    const std::size_t perRoute = files.size() / kRoutes;
-    for (int r = 0; r < kRoutes; ++r) {
-      std::string stations;
-      for (std::size_t i = r * perRoute; i < (r + 1) * perRoute; ++i)
-        stations += "<Station><Name>Остановка " + std::to_string(i) + "</Name><Files>" +
-                    File(files[i]) + "</Files></Station>";
-      xml += "<Route><Name>Маршрут " + std::to_string(r) + "</Name><NumRoute>" +
-             std::to_string(r + 1) + "</NumRoute><StationsForward>" + stations +
-             "</StationsForward><StationsReverse>" + stations + "</StationsReverse></Route>";
-    }
-    xml += "</Project>";
-    if (!kx::ParseDocument(xml, project))
-      std::abort();
-    totalBytes = kx::ScanProject(project).TotalSize;
-  }
-  ~ExportSetup() { fs::remove_all(root); }
-
-  // A destination that does not exist yet, with the last run's files gone
-  // and their removal already on the disk.
-  fs::path FreshDestination() {
-    fs::remove_all(root / "dest");
-    ::sync();
-    return root / "dest";
-  }
-};
-
-ExportSetup& Setup() {
-  static ExportSetup setup;
-  return setup;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using kx::bench::ExportSetup;
+using kx::bench::kSmallBytes;
+using kx::bench::kLargeBytes;
+using kx::bench::kSmallFiles;
+using kx::bench::Median;
+using kx::bench::Seconds;
+using kx::bench::Setup;
+using kx::bench::WriteMp3File;
 
 // The system's files with a cache of sound facts of its own, so that a scan
 // through a fresh one reads every announcement file as the first scan of a
@@ -160,12 +107,6 @@ double CopyOnce(ExportSetup& setup) {
   if (std::system(command.c_str()) != 0)
     std::abort();
   return Seconds(start);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // Export and baseline take turns, so that both see the same load of the
@@ -382,8 +323,8 @@ BENCHMARK(BM_ScanProject)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // One file of each size, for a look with `kxroute info`.
 int WriteSamples(const fs::path& folder) {
   fs::create_directories(folder);
-  kx::bench::WriteMp3File(folder / "short.mp3", kSmallBytes);
-  kx::bench::WriteMp3File(folder / "long.mp3", kLargeBytes);
+  WriteMp3File(folder / "short.mp3", kSmallBytes);
+  WriteMp3File(folder / "long.mp3", kLargeBytes);
   std::printf("%s\n%s\n", (folder / "short.mp3").c_str(), (folder / "long.mp3").c_str());
   return 0;
 }

@@ -96,7 +96,8 @@ void FleetExport::Start() {
     try {
       worker.Start();
     } catch (...) {
-      // No thread for this disk: it fails alone, the others go on.
+      // No thread for this disk: it fails alone, the others go on. Its end
+      // is told from here, the consumer's thread, as no other exists.
       disk.outcome.Code = kExportProjectError;
       impl.DiskDone(i);
     }
@@ -126,14 +127,19 @@ void FleetExport::Impl::FinishDisk(std::size_t i) {
         outcome.Code = kExportVerifyFailed;
         outcome.Differences = std::move(result.Differences);
       }
-      ShowOperation(disk.view, Tr(outcome.Verified ? kStatusVerified : kStatusVerifyFailed));
     } catch (...) {
       // A check that could not be finished proves nothing.
-      if (outcome.Code == kExportOk)
-        outcome.Code = kExportProjectError;
+      outcome.Code = kExportProjectError;
       outcome.Verified = false;
     }
+    try {
+      ShowOperation(disk.view, Tr(outcome.Verified ? kStatusVerified : kStatusVerifyFailed));
+    } catch (...) {
+      // The outcome stands whatever the page shows.
+    }
   }
+  // Every disk ends here, whatever happened, so that the last one always
+  // reports the end of all.
   DiskDone(i);
 }
 
