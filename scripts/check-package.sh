@@ -116,7 +116,7 @@ c.chp d.gpx folder
 B.KXRTP a.kxrtp folder 
 folder 
 folder 
---help --no-verify 
+--eject --help --no-verify 
 B.KXRTP a.kxrtp folder 
 folder 
 B.KXRTP a.kxrtp folder 

@@ -32,4 +32,8 @@ int RunInfo(const std::vector<std::string>& args);
 int RunGtfs(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 
+// Unmounts and powers off the disks mounted at `folders` through UDisks2,
+// one line each on standard output; true when every one was let go.
+bool EjectDisks(const std::vector<std::string>& folders);
+
 } // namespace kx::cli

@@ -83,7 +83,7 @@ int RunScan(const std::vector<std::string>& args) {
 namespace {
 
 constexpr const char* kExportUsage =
-    "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n";
+    "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify] [--eject]\n";
 
 // The same folder named twice would have two workers writing the same files.
 std::optional<std::string> RepeatedDestination(const std::vector<std::string>& destinations) {
@@ -118,10 +118,13 @@ void PrintOutcome(const DiskOutcome& outcome) {
 
 int RunExport(const std::vector<std::string>& args) {
   bool verify = true;
+  bool eject = false;
   std::vector<std::string> names;
   for (const std::string& arg : args) {
     if (arg == "--no-verify") {
       verify = false;
+    } else if (arg == "--eject") {
+      eject = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       std::fputs(kExportUsage, stderr);
       return kExitUsage;
@@ -172,15 +175,23 @@ int RunExport(const std::vector<std::string>& args) {
   progress.Finish();
 
   bool allDone = true;
+  std::vector<std::string> written;
   for (std::size_t i = 0; i < destinations.size(); ++i) {
     if (fleetDisk[i] < fleet.DiskCount()) {
-      PrintOutcome(fleet.Outcome(fleetDisk[i]));
-      allDone = allDone && fleet.Outcome(fleetDisk[i]).Code == kExportOk;
+      const DiskOutcome& outcome = fleet.Outcome(fleetDisk[i]);
+      PrintOutcome(outcome);
+      allDone = allDone && outcome.Code == kExportOk;
+      if (outcome.Code == kExportOk)
+        written.push_back(destinations[i]);
     } else {
       PrintLine(stdout, destinations[i] + ": " + Tr(kMsgNoSpace));
       allDone = false;
     }
   }
+  // Only a disk that was written well (and read back, unless told not to)
+  // is let go; a failed one stays mounted for a look at what it holds.
+  if (eject && !EjectDisks(written))
+    allDone = false;
   return std::fflush(stdout) == 0 && allDone ? kExitOk : kExitFailed;
 }
 

@@ -20,7 +20,7 @@ struct Verb {
 
 constexpr Verb kVerbs[] = {
     {"export", kx::cli::RunExport,
-     "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n"
+     "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify] [--eject]\n"
      "\n"
      "Checks the project as the export wizard does and writes its device files\n"
      "and announcement sounds into each DEST_DIR, all disks at once. Problems\n"
@@ -33,6 +33,8 @@ constexpr Verb kVerbs[] = {
      "\n"
      "options:\n"
      "  --no-verify   do not read the disks back\n"
+     "  --eject       then unmount and power off every disk written well, through\n"
+     "                UDisks2 on the system bus\n"
      "  --help        show this help and exit\n"},
     {"verify", kx::cli::RunVerify,
      "usage: kxroute verify PROJECT.kxrtp DEST_DIR\n"
