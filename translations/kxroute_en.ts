@@ -81,9 +81,175 @@
         <translation>stop «%1»</translation>
     </message>
     <message>
+        <location filename="../src/check/CheckTexts.h" line="12"/>
+        <source>Маршрут %1</source>
+        <translation>Route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="13"/>
+        <source>Маршрут %1, остановка «%2»</source>
+        <translation>Route %1, stop «%2»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="15"/>
+        <source>Маршрут %1, остановка «%2», объявление «%3»</source>
+        <translation>Route %1, stop «%2», announcement «%3»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="17"/>
+        <source>Маршрут %1, общее объявление «%2»</source>
+        <translation>Route %1, shared announcement «%2»</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="19"/>
+        <source>без номера</source>
+        <translation>without a number</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="23"/>
+        <source>нет координат (широта «%1», долгота «%2»)</source>
+        <translation>no coordinates (latitude «%1», longitude «%2»)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="25"/>
+        <source>координаты не заданы (широта 0, долгота 0)</source>
+        <translation>coordinates not set (latitude 0, longitude 0)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="27"/>
+        <source>неверные координаты: широта %1, долгота %2</source>
+        <translation>impossible coordinates: latitude %1, longitude %2</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="28"/>
+        <source>радиус %1 вне пределов 1…100000</source>
+        <translation>radius %1 outside 1…100000</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="29"/>
+        <source>азимут %1 вне пределов 0…360</source>
+        <translation>azimuth %1 outside 0…360</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="31"/>
+        <source>угол захвата %1 вне пределов 0…90</source>
+        <translation>capture angle %1 outside 0…90</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="33"/>
+        <source>направление движения %1° вне сектора: азимут %2°, угол захвата %3°</source>
+        <translation>direction of travel %1° outside the sector: azimuth %2°, capture angle %3°</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="34"/>
+        <source>зона перекрывается с зоной остановки «%1»: расстояние %2 м, сумма радиусов %3 м</source>
+        <translation>zone overlaps the zone of stop «%1»: distance %2 m, radii together %3 m</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="37"/>
+        <source>стоит в %1 м от несоседней остановки «%2»</source>
+        <translation>stands %1 m from stop «%2», which is not its neighbour</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="39"/>
+        <source>в прямом направлении нет остановок</source>
+        <translation>the forward direction has no stops</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="41"/>
+        <source>в обратном направлении нет остановок, а маршрут не кольцевой</source>
+        <translation>the reverse direction has no stops, and the route is not a ring route</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="42"/>
+        <source>у остановки нет объявлений</source>
+        <translation>the stop has no announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="44"/>
+        <source>ждёт общее объявление %1, а общих объявлений у маршрута %2</source>
+        <translation>waits for shared announcement %1, but the route has %2 shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="46"/>
+        <source>ждёт общее объявление, но оно не выбрано</source>
+        <translation>waits for a shared announcement, but none is chosen</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="48"/>
+        <source>задержка %1 мс вне пределов 0…65535</source>
+        <translation>delay %1 ms outside 0…65535</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="50"/>
+        <source>файл не найден или не читается: %1</source>
+        <translation>file not found or not readable: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="51"/>
+        <source>не файл MP3: %1 (%2)</source>
+        <translation>not an MP3 file: %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="52"/>
+        <source>файл MP3 повреждён: %1: %2</source>
+        <translation>MP3 file damaged: %1: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="54"/>
+        <source>номер «%1» не помещается в метку устройства</source>
+        <translation>number «%1» does not fit the device's label</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="57"/>
+        <source>маршрут %1</source>
+        <translation>route %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="58"/>
+        <source>маршрут %1 (%2)</source>
+        <translation>route %1 (%2)</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="59"/>
+        <source>прямое направление</source>
+        <translation>forward direction</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="60"/>
+        <source>обратное направление</source>
+        <translation>reverse direction</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="61"/>
         <location filename="../src/export/ProjectScan.cpp" line="110"/>
         <source>общие объявления</source>
         <translation>shared announcements</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="62"/>
+        <source>остановка %1</source>
+        <translation>stop %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="63"/>
+        <source>объявление %1</source>
+        <translation>announcement %1</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="64"/>
+        <source>ошибка</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="65"/>
+        <source>предупреждение</source>
+        <translation>warning</translation>
+    </message>
+    <message>
+        <location filename="../src/check/CheckTexts.h" line="66"/>
+        <source>Ошибок: %1, предупреждений: %2</source>
+        <translation>Errors: %1, warnings: %2</translation>
     </message>
     <message>
         <location filename="../src/export/ProjectScan.cpp" line="111"/>
@@ -489,6 +655,7 @@
     </message>
     <message>
         <location filename="../src/audio/Mp3Info.cpp" line="386"/>
+        <location filename="../src/check/ProjectCheck.cpp" line="39"/>
         <source>%1,%2</source>
         <translation>%1.%2</translation>
     </message>
@@ -633,42 +800,47 @@
         <translation>Delay over 65535 ms: </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="21"/>
+        <location filename="../src/export/ExportResult.h" line="24"/>
         <source>Не удалось создать файл в каталоге назначения.</source>
         <translation>Could not create a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="22"/>
+        <location filename="../src/export/ExportResult.h" line="25"/>
         <source>Не удалось записать в файл в каталоге назначения.</source>
         <translation>Could not write to a file in the destination folder.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="23"/>
+        <location filename="../src/export/ExportResult.h" line="26"/>
         <source>Ошибка в файле проекта.</source>
         <translation>Error in the project file.</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="33"/>
+        <location filename="../src/export/ExportResult.h" line="27"/>
+        <source>Проверка после записи не пройдена: диск не совпадает с проектом.</source>
+        <translation>The check after writing failed: the disk does not match the project.</translation>
+    </message>
+    <message>
+        <location filename="../src/export/ExportResult.h" line="37"/>
         <source>Создание списка маршрутов</source>
         <translation>Creating the route list</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="34"/>
+        <location filename="../src/export/ExportResult.h" line="38"/>
         <source>Создание файла маршрута </source>
         <translation>Creating route file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="35"/>
+        <location filename="../src/export/ExportResult.h" line="39"/>
         <source>Копирование файла </source>
         <translation>Copying file </translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="36"/>
+        <location filename="../src/export/ExportResult.h" line="40"/>
         <source>Экспорт завершен</source>
         <translation>Export finished</translation>
     </message>
     <message>
-        <location filename="../src/export/ExportResult.h" line="37"/>
+        <location filename="../src/export/ExportResult.h" line="41"/>
         <source>Экспорт завершен с ошибкой</source>
         <translation>Export finished with an error</translation>
     </message>

@@ -16,6 +16,8 @@
 
 namespace kx {
 
+class ExportFileSystem;
+
 enum class FindingSeverity { Error, Warning };
 
 // Where a finding belongs. Sorted in this order.
@@ -41,6 +43,8 @@ struct CheckReport {
 // Checks the whole project. Announcement files are judged through the audio
 // module's cache, so a second check of unchanged files reads nothing again.
 CheckReport CheckProject(const pugi::xml_document& document);
+// The same with the announcement files looked at and judged through `files`.
+CheckReport CheckProject(const pugi::xml_document& document, ExportFileSystem& files);
 
 // "forward", "reverse", "shared" or "" for none.
 const char* DirectionName(FindingDirection direction);

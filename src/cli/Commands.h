@@ -14,6 +14,8 @@ namespace kx::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+// kxroute check: the project could not be read.
+inline constexpr int kExitUnreadable = 2;
 
 // One line of text and a line break.
 void PrintLine(std::FILE* out, const std::string& text);
@@ -28,5 +30,6 @@ int RunScan(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
 int RunInfo(const std::vector<std::string>& args);
 int RunGtfs(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
 
 } // namespace kx::cli

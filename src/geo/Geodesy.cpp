@@ -19,12 +19,18 @@ double Distance(const GeoPoint& a, const GeoPoint& b) {
 }
 
 double Bearing(const GeoPoint& from, const GeoPoint& to) {
+  return Measure(from, to).Bearing;
+}
+
+Leg Measure(const GeoPoint& from, const GeoPoint& to) {
+  Leg leg;
   if (from == to)
-    return 0;
-  double metres = 0, azimuth1 = 0, azimuth2 = 0;
-  Earth().Inverse(from.Latitude, from.Longitude, to.Latitude, to.Longitude, metres, azimuth1,
+    return leg;
+  double azimuth1 = 0, azimuth2 = 0;
+  Earth().Inverse(from.Latitude, from.Longitude, to.Latitude, to.Longitude, leg.Metres, azimuth1,
                   azimuth2);
-  return NormalBearing(azimuth1);
+  leg.Bearing = NormalBearing(azimuth1);
+  return leg;
 }
 
 GeoPoint Destination(const GeoPoint& from, double bearing, double metres) {

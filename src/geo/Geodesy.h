@@ -13,6 +13,14 @@ double Distance(const GeoPoint& a, const GeoPoint& b);
 // in [0, 360). Two equal points give 0.
 double Bearing(const GeoPoint& from, const GeoPoint& to);
 
+// Length and initial bearing of the geodesic from `from` to `to`, solved
+// once: checks that need both of every leg of a route pay for one solution.
+struct Leg {
+  double Metres = 0;
+  double Bearing = 0; // as Bearing()
+};
+Leg Measure(const GeoPoint& from, const GeoPoint& to);
+
 // The point `metres` away from `from` along the initial bearing `bearing`.
 GeoPoint Destination(const GeoPoint& from, double bearing, double metres);
 

@@ -28,6 +28,10 @@ std::int32_t ReadInt32(std::string_view text, std::int32_t fallback) {
   return ParseDecimal(text).value_or(fallback);
 }
 
+std::optional<std::int32_t> ParseInt32(std::string_view text) {
+  return ParseDecimal(text);
+}
+
 std::optional<std::int32_t> ReadLooseInt32(std::string_view text) {
   while (!text.empty() && (IsBlank(text.front()) || text.front() == '\v' || text.front() == '\f'))
     text.remove_prefix(1);

@@ -11,6 +11,8 @@ namespace kx {
 // an optional "-" and digits, nothing else. Empty text, any other character
 // (blanks and "+" included) or a value outside the 32-bit range gives `fallback`.
 std::int32_t ReadInt32(std::string_view text, std::int32_t fallback);
+// The same, saying when the text is not such a number.
+std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 // Reads a number typed by a person or found in a foreign file: leading
 // blanks and one sign allowed, then digits and nothing after them.
