@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QTimer>
@@ -60,6 +61,7 @@ FindingsPanel::FindingsPanel(const ProjectOperations& project, QAbstractItemMode
   timer_->setInterval(kFindingsRefreshDelayMs);
   connect(timer_, &QTimer::timeout, this, &FindingsPanel::RefreshNow);
   connect(view_, &QAbstractItemView::activated, this, &FindingsPanel::Activated);
+  view_->installEventFilter(this);
   connect(filter_, &QComboBox::currentIndexChanged, this, [this](int index) {
     const QModelIndex current = view_->currentIndex();
     const Finding* shown = model_->At(current.row());
@@ -247,6 +249,19 @@ void FindingsPanel::ShowCount() {
   if (model_->Filter() != FindingsFilter::All)
     text += tr("; показано: %1").arg(model_->rowCount());
   count_->setText(text);
+}
+
+bool FindingsPanel::eventFilter(QObject* watched, QEvent* event) {
+  // Enter opens the finding and Delete does nothing here: the main window's
+  // route commands on these keys must not act on a route from the list.
+  if (watched == view_ && event->type() == QEvent::ShortcutOverride) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+      event->accept();
+      return true;
+    }
+  }
+  return QDockWidget::eventFilter(watched, event);
 }
 
 void FindingsPanel::Activated(const QModelIndex& index) {

@@ -15,7 +15,9 @@
 namespace kx {
 
 void TMainForm::BuildFindingsPanel() {
-  findings_ = new FindingsPanel(project_, *routeModel_, CheckProject, this);
+  findings_ = new FindingsPanel(
+      project_, *routeModel_,
+      [](const pugi::xml_document& document) { return CheckProject(document); }, this);
   // Below the route list: the project map keeps the window's whole height.
   setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   addDockWidget(Qt::BottomDockWidgetArea, findings_);
