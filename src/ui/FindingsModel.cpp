@@ -85,11 +85,12 @@ QVariant FindingsModel::headerData(int section, Qt::Orientation orientation, int
   }
 }
 
-void FindingsModel::SetReport(CheckReport report) {
+CheckReport FindingsModel::SetReport(CheckReport report) {
   beginResetModel();
-  report_ = std::move(report);
+  std::swap(report_, report);
   Rebuild();
   endResetModel();
+  return report;
 }
 
 void FindingsModel::SetFilter(FindingsFilter filter) {

@@ -28,8 +28,8 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Replaces the findings; the filter stays.
-  void SetReport(CheckReport report);
+  // Replaces the findings; the filter stays. Gives the findings replaced.
+  CheckReport SetReport(CheckReport report);
   const CheckReport& Report() const { return report_; }
   void SetFilter(FindingsFilter filter);
   FindingsFilter Filter() const { return filter_; }

@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "project/ProjectOperations.h"
 #include "ui/QtText.h"
@@ -51,7 +53,7 @@ FindingsPanel::FindingsPanel(const ProjectOperations& project, QAbstractItemMode
   view_->header()->setStretchLastSection(true);
   view_->header()->setSectionResizeMode(FindingsModel::SeverityColumn, QHeaderView::Fixed);
   view_->setColumnWidth(FindingsModel::SeverityColumn, 30);
-  view_->setColumnWidth(FindingsModel::PlaceColumn, 320);
+  view_->setColumnWidth(FindingsModel::PlaceColumn, 260);
   layout->addWidget(view_, 1);
   setWidget(body);
 
@@ -215,15 +217,25 @@ void FindingsPanel::Forget() {
   // copies everything.
   copy_ = std::make_shared<MirrorDocument>();
   mirror_.Reset();
-  model_->SetReport({});
+  Replace({});
   haveReport_ = false;
+}
+
+void FindingsPanel::Replace(CheckReport report) {
+  // Freeing a quarter of a million findings takes longer than a frame.
+  CheckReport replaced = model_->SetReport(std::move(report));
+  try {
+    std::thread([old = std::move(replaced)] {}).detach();
+  } catch (const std::system_error&) {
+    // No thread to be had: they are freed here.
+  }
 }
 
 void FindingsPanel::ShowReport(CheckReport report) {
   const int oldRow = view_->currentIndex().row();
   const Finding* shown = model_->At(oldRow);
   const std::optional<Finding> kept = shown ? std::optional<Finding>(*shown) : std::nullopt;
-  model_->SetReport(std::move(report));
+  Replace(std::move(report));
   haveReport_ = true;
   // The same finding when it is still there, else the row where it stood.
   int row = kept ? model_->RowOf(*kept) : -1;

@@ -73,6 +73,8 @@ private:
   void ShowReport(CheckReport report);
   void Failed(const QString& text);
   void Forget();
+  // Shows `report`; the findings it replaces are freed on a thread of their own.
+  void Replace(CheckReport report);
   void ShowCount();
   void Activated(const QModelIndex& index);
 

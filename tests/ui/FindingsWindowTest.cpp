@@ -67,7 +67,9 @@ protected:
 
   FindingsPanel& Panel() { return form->Findings(); }
   QTreeView* View() { return Find<QTreeView>("FindingsView"); }
-  void Settle() { ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().Checking(); }, 5000)); }
+  void Settle() {
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Panel().Checking(); }, 5000));
+  }
   std::vector<std::string> Codes() {
     std::vector<std::string> codes;
     for (int row = 0; row < Panel().Model().rowCount(); ++row)
