@@ -104,15 +104,19 @@ completion=$(cd "$scratch/files" && bash -c '
   run kxroute export a.kxrtp ""
   run kxroute verify ""
   run kxroute verify a.kxrtp ""
+  run kxroute check ""
+  run kxroute check a.kxrtp --
 ' _ "$tree/usr/share/bash-completion/completions/kxroute")
-want="--help --version dump export gtfs info points scan verify 
+want="--help --version check dump export gtfs info points scan verify 
 --capture --help --into --list --out --radius --route 
 B.KXRTP a.kxrtp folder 
 c.chp d.gpx folder 
 B.KXRTP a.kxrtp folder 
 folder 
 B.KXRTP a.kxrtp folder 
-folder "
+folder 
+B.KXRTP a.kxrtp folder 
+--help --json "
 [ "$completion" = "$want" ] || fail "bash completion offered:
 $completion
 instead of:

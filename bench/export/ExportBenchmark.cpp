@@ -18,8 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,9 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Mp3Frames.h"
 #include "SyntheticProject.h"
 #include "audio/Mp3Info.h"
-#include "audio/MpegHeader.h"
 #include "export/ExportResult.h"
 #include "export/ExportThread.h"
 #include "export/ExportVerifier.h"
@@ -48,44 +46,6 @@ constexpr std::size_t kSmallBytes = 20 * 1024;
 constexpr int kLargeFiles = 20;
 constexpr std::size_t kLargeBytes = 5 * 1024 * 1024;
 constexpr int kRoutes = 20;
-
-// The audio frames of a real encoded file (lame, 64 kbit/s, 22050 Hz mono),
-// without its leading information frame. The first audio frame takes nothing
-// from the bit reservoir, so the frames can be repeated end to end and every
-// repetition decodes as the original does.
-const std::vector<std::string>& AudioFrames() {
-  static const std::vector<std::string> frames = [] {
-    std::ifstream in(KX_MP3_FIXTURE, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t pos = bytes.size() >= 10 ? kx::audio::Id3v2Length(data) : 0;
-    std::vector<std::string> out;
-    while (pos + 4 <= bytes.size()) {
-      const auto header = kx::audio::ReadMpegHeader(data + pos);
-      if (!header || pos + header->frameBytes > bytes.size())
-        break;
-      out.push_back(bytes.substr(pos, header->frameBytes));
-      pos += header->frameBytes;
-    }
-    if (out.size() < 2) {
-      std::fprintf(stderr, "no MPEG audio frames in %s\n", KX_MP3_FIXTURE);
-      std::abort();
-    }
-    out.erase(out.begin()); // the encoder's information frame
-    return out;
-  }();
-  return frames;
-}
-
-// Whole frames, repeated from the first, up to at most `bytes`.
-void WriteMp3File(const fs::path& path, std::size_t bytes) {
-  const std::vector<std::string>& frames = AudioFrames();
-  std::string data;
-  data.reserve(bytes);
-  for (std::size_t i = 0; data.size() + frames[i % frames.size()].size() <= bytes; ++i)
-    data += frames[i % frames.size()];
-  std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-}
 
 std::string File(const std::string& name) {
   return "<File><FileName>" + name + "</FileName><DelayLen>1000</DelayLen></File>";
@@ -105,7 +65,7 @@ struct ExportSetup {
     for (int i = 0; i < kSmallFiles + kLargeFiles; ++i) {
       const bool large = i >= kSmallFiles;
       fs::path path = sources / ((large ? "long" : "short") + std::to_string(i) + ".mp3");
-      WriteMp3File(path, large ? kLargeBytes : kSmallBytes);
+      kx::bench::WriteMp3File(path, large ? kLargeBytes : kSmallBytes);
       files.push_back(path.string());
     }
     std::string xml = "<Project Version=\"KXRouteProjectFile 1.0\">";
@@ -447,8 +407,8 @@ BENCHMARK(BM_ScanProject)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // One file of each size, for a look with `kxroute info`.
 int WriteSamples(const fs::path& folder) {
   fs::create_directories(folder);
-  WriteMp3File(folder / "short.mp3", kSmallBytes);
-  WriteMp3File(folder / "long.mp3", kLargeBytes);
+  kx::bench::WriteMp3File(folder / "short.mp3", kSmallBytes);
+  kx::bench::WriteMp3File(folder / "long.mp3", kLargeBytes);
   std::printf("%s\n%s\n", (folder / "short.mp3").c_str(), (folder / "long.mp3").c_str());
   return 0;
 }

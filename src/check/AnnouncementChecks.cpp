@@ -25,16 +25,18 @@ std::string ProjectChecker::AnnouncementSubject(const RoutePlace& route, const W
 
 void ProjectChecker::Announcement(pugi::xml_node file, const RoutePlace& route, const Where& where,
                                   std::string_view station) {
-  const std::string_view path = ChildText(file, tag::FileName);
+  const std::array<std::string_view, 5> values = ChildTexts<5>(
+      file, {tag::FileName, tag::PlayOn, tag::DelayStart, tag::SharedFileIdx, tag::DelayLen});
+  const std::string_view path = values[0];
   const auto report = [&](FindingSeverity severity, const char* code, const std::string& detail) {
     Add(severity, code, route, where,
         AnnouncementSubject(route, where, station, path) + ": " + detail);
   };
 
   // Values read as the device gets them: 8-bit fields keep their low bits.
-  const bool afterShared = ReadUInt8(ChildText(file, tag::PlayOn), 0) == 0 &&
-                           ReadUInt8(ChildText(file, tag::DelayStart), 0) == kDelayFromShared;
-  const std::uint8_t shared = ReadUInt8(ChildText(file, tag::SharedFileIdx), 0);
+  const bool afterShared =
+      ReadUInt8(values[1], 0) == 0 && ReadUInt8(values[2], 0) == kDelayFromShared;
+  const std::uint8_t shared = ReadUInt8(values[3], 0);
   if (afterShared && shared == kNoSharedFile)
     report(FindingSeverity::Error, "shared-reference", text_.SharedNone);
   else if (afterShared && shared >= route.SharedCount)
@@ -42,7 +44,7 @@ void ProjectChecker::Announcement(pugi::xml_node file, const RoutePlace& route, 
            Fill(text_.SharedMissing,
                 {FormatInt(shared), FormatInt(static_cast<std::int64_t>(route.SharedCount))}));
 
-  const std::int32_t delay = ReadInt32(ChildText(file, tag::DelayLen), 0);
+  const std::int32_t delay = ReadInt32(values[4], 0);
   if (delay < 0 || delay > 0xFFFF)
     report(FindingSeverity::Warning, "delay-range", Fill(text_.DelayRange, {FormatInt(delay)}));
 

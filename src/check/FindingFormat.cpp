@@ -14,30 +14,36 @@ std::string Index(std::size_t value) {
   return FormatInt(static_cast<std::int64_t>(value));
 }
 
-// The texts of places and lines, looked up once per list.
+// The texts of places and lines, looked up once per list. The route's part
+// of a place is made once for the run of findings of one route.
 class PlaceTexts {
 public:
-  std::string Place(const Finding& f) const {
-    std::string out = f.Number.empty() ? Fill(route_, {Index(f.Route)})
-                                       : Fill(routeNumber_, {Index(f.Route), f.Number});
+  const std::string& Place(const Finding& f) {
+    if (route_ != f.Route || number_ != f.Number || routePart_.empty()) {
+      route_ = f.Route;
+      number_ = f.Number;
+      routePart_ = f.Number.empty() ? Fill(routeText_, {Index(f.Route)})
+                                    : Fill(routeNumber_, {Index(f.Route), f.Number});
+    }
+    place_ = routePart_;
     switch (f.Direction) {
     case FindingDirection::Forward:
-      out += ", " + forward_;
+      place_ += ", " + forward_;
       break;
     case FindingDirection::Reverse:
-      out += ", " + reverse_;
+      place_ += ", " + reverse_;
       break;
     case FindingDirection::Shared:
-      out += ", " + shared_;
+      place_ += ", " + shared_;
       break;
     case FindingDirection::None:
       break;
     }
     if (f.Station)
-      out += ", " + Fill(station_, {Index(*f.Station)});
+      place_ += ", " + Fill(station_, {Index(*f.Station)});
     if (f.File)
-      out += ", " + Fill(file_, {Index(*f.File)});
-    return out;
+      place_ += ", " + Fill(file_, {Index(*f.File)});
+    return place_;
   }
   const std::string& Severity(FindingSeverity severity) const {
     return severity == FindingSeverity::Error ? error_ : warning_;
@@ -47,7 +53,7 @@ public:
   }
 
 private:
-  std::string route_ = Tr(check_text::kPlaceRoute);
+  std::string routeText_ = Tr(check_text::kPlaceRoute);
   std::string routeNumber_ = Tr(check_text::kPlaceRouteNumber);
   std::string forward_ = Tr(check_text::kPlaceForward);
   std::string reverse_ = Tr(check_text::kPlaceReverse);
@@ -57,13 +63,25 @@ private:
   std::string error_ = Tr(check_text::kError);
   std::string warning_ = Tr(check_text::kWarning);
   std::string totals_ = Tr(check_text::kTotals);
+  std::size_t route_ = 0;
+  std::string number_;
+  std::string routePart_;
+  std::string place_;
 };
 
 // A field of a plain line: the user's names may hold TABs and line breaks,
 // which would split the line.
 void AppendField(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  out.append(text);
+  // Nearly every text has none: a pass the compiler can vectorise first.
+  bool control = false;
   for (char c : text)
-    out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    control |= static_cast<unsigned char>(c) < 0x20;
+  for (std::size_t i = from; control && i < out.size(); ++i) {
+    if (static_cast<unsigned char>(out[i]) < 0x20)
+      out[i] = ' ';
+  }
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `s`, or 0.
@@ -167,8 +185,12 @@ std::string FormatPlace(const Finding& finding) {
 }
 
 std::string FormatFindingsText(const CheckReport& report) {
-  const PlaceTexts texts;
+  PlaceTexts texts;
   std::string out;
+  std::size_t bytes = 64;
+  for (const Finding& f : report.Findings)
+    bytes += f.Message.size() + 96;
+  out.reserve(bytes);
   for (const Finding& f : report.Findings) {
     out += texts.Severity(f.Severity);
     out += '\t';

@@ -117,11 +117,32 @@ std::string ProjectChecker::OneDecimal(double value) const {
 
 CheckReport ProjectChecker::Report() {
   std::vector<Finding>& findings = report_.Findings;
-  // Stable: two findings of one code at one place keep the order they were met in.
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+  // Sorted through their positions, each finding moved once, in place. Stable: two
+  // findings of one code at one place keep the order they were met in.
+  std::vector<std::uint32_t> order(findings.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const Finding& a = findings[x];
+    const Finding& b = findings[y];
     return std::tie(a.Route, a.Direction, a.Station, a.File, a.Code) <
            std::tie(b.Route, b.Direction, b.Station, b.File, b.Code);
   });
+  // Put in place by following each cycle of the permutation.
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start)
+      continue;
+    Finding held = std::move(findings[start]);
+    std::size_t at = start;
+    while (order[at] != start) {
+      const std::size_t from = order[at];
+      findings[at] = std::move(findings[from]);
+      order[at] = static_cast<std::uint32_t>(at);
+      at = from;
+    }
+    findings[at] = std::move(held);
+    order[at] = static_cast<std::uint32_t>(at);
+  }
   report_.Errors = static_cast<std::size_t>(
       std::count_if(findings.begin(), findings.end(),
                     [](const Finding& f) { return f.Severity == FindingSeverity::Error; }));

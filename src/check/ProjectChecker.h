@@ -4,7 +4,9 @@
 // the session's language (looked up once, not once per station) and the
 // announcement files met, which are looked at together at the end.
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,30 @@
 #include "geo/GeoPoint.h"
 
 namespace kx::check {
+
+// The texts of the named children of `parent` in one pass over them: the
+// first child of each name, empty when there is none, as ChildText gives.
+// An announcement is read for five values; looking each up by name would
+// walk its children five times.
+template <std::size_t N>
+std::array<std::string_view, N> ChildTexts(pugi::xml_node parent,
+                                           const std::array<const char*, N>& names) {
+  std::array<std::string_view, N> texts{};
+  std::array<bool, N> seen{};
+  for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element)
+      continue;
+    const char* name = child.name();
+    for (std::size_t k = 0; k < N; ++k) {
+      if (!seen[k] && std::strcmp(name, names[k]) == 0) {
+        seen[k] = true;
+        texts[k] = child.text().get();
+        break;
+      }
+    }
+  }
+  return texts;
+}
 
 struct RoutePlace {
   std::size_t Index = 0;

@@ -1,6 +1,7 @@
 // The stations of one direction: each zone on its own, then the geometry of
 // the direction (sectors against the travel, zones of neighbours, stations
 // standing on each other).
+#include <cstdio>
 #include <cstdlib>
 
 #include "check/DuplicateSearch.h"
@@ -18,9 +19,6 @@ namespace {
 // stand for one place: the device would fire both.
 constexpr double kDuplicateMetres = 10;
 
-constexpr std::int32_t kMaxLatitude = 9000000;   // 90° 00,000’
-constexpr std::int32_t kMaxLongitude = 18000000; // 180° 00,000’
-
 // "55° 07,250’": the editor's form of a stored coordinate, sign and
 // impossible minutes shown as they are.
 std::string CoordinateText(std::int32_t stored) {
@@ -35,11 +33,6 @@ std::string CoordinateText(std::int32_t stored) {
 // A number as it stands, or the text that is not one in quotes.
 std::string ValueText(std::string_view text, std::optional<std::int32_t> value) {
   return value ? FormatInt(*value) : "«" + std::string(text) + "»";
-}
-
-bool PlaceIsValid(std::int32_t latitude, std::int32_t longitude) {
-  return latitude >= 0 && longitude >= 0 && latitude % 100000 < 60000 &&
-         longitude % 100000 < 60000 && latitude <= kMaxLatitude && longitude <= kMaxLongitude;
 }
 
 } // namespace
@@ -83,41 +76,42 @@ Site ProjectChecker::Zone(pugi::xml_node station, const RoutePlace& route, const
   };
 
   const pugi::xml_node zone = FindChild(station, tag::Coordinate);
-  const std::string_view latitudeText = ChildText(zone, tag::Latitude);
-  const std::string_view longitudeText = ChildText(zone, tag::Longitude);
+  const std::array<std::string_view, 5> values = ChildTexts<5>(
+      zone, {tag::Latitude, tag::Longitude, tag::Radius, tag::Azimut, tag::DeltaAzimut});
+  const std::string_view latitudeText = values[0];
+  const std::string_view longitudeText = values[1];
   const std::optional<std::int32_t> latitude = ParseInt32(latitudeText);
   const std::optional<std::int32_t> longitude = ParseInt32(longitudeText);
   if (!latitude || !longitude) {
     report(FindingSeverity::Error, "no-coordinates",
            Fill(text_.NoCoordinates, {latitudeText, longitudeText}));
-    // A zone never entered is one finding: its other values are the
-    // defaults of a station nobody placed yet.
+    // A station without a place is one finding; its radius and heading are
+    // judged once it has one (a new station's are mere defaults).
     return site;
   }
   if (*latitude == 0 && *longitude == 0) {
     report(FindingSeverity::Error, "no-coordinates", text_.ZeroCoordinates);
     return site;
   }
-  if (PlaceIsValid(*latitude, *longitude)) {
-    site.Point = StationPoint(*latitude, *longitude);
-  } else {
+  // Negative, minutes of 60 or more, past 90° or 180°: no place on the ground.
+  site.Point = StationPoint(*latitude, *longitude);
+  if (!site.Point) {
     report(FindingSeverity::Error, "coordinate-invalid",
            Fill(text_.CoordinateInvalid, {CoordinateText(*latitude), CoordinateText(*longitude)}));
   }
 
   // A value missing here reaches the device as -1 (the export's default).
-  const auto ranged = [&](const char* tag, std::int32_t low, std::int32_t high,
+  const auto ranged = [&](std::string_view text, std::int32_t low, std::int32_t high,
                           const std::string& detail, const char* code) {
-    const std::string_view text = ChildText(zone, tag);
     const std::optional<std::int32_t> value = ParseInt32(text);
     if (value && *value >= low && *value <= high)
       return value;
     report(FindingSeverity::Error, code, Fill(detail, {ValueText(text, value)}));
     return std::optional<std::int32_t>();
   };
-  site.Radius = ranged(tag::Radius, 1, 100000, text_.RadiusRange, "radius-range");
-  site.Azimuth = ranged(tag::Azimut, 0, 360, text_.AzimuthRange, "heading-range");
-  site.Capture = ranged(tag::DeltaAzimut, 0, 90, text_.CaptureRange, "heading-range");
+  site.Radius = ranged(values[2], 1, 100000, text_.RadiusRange, "radius-range");
+  site.Azimuth = ranged(values[3], 0, 360, text_.AzimuthRange, "heading-range");
+  site.Capture = ranged(values[4], 0, 90, text_.CaptureRange, "heading-range");
   return site;
 }
 

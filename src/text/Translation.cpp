@@ -1,7 +1,5 @@
 #include "text/Translation.h"
 
-#include <vector>
-
 namespace kx {
 
 namespace {
@@ -25,21 +23,24 @@ std::string Tr(const char* source) {
 }
 
 std::string Fill(std::string_view format, std::initializer_list<std::string_view> values) {
-  const std::vector<std::string_view> args(values);
   std::string out;
   out.reserve(format.size() + 32);
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '%' && i + 1 < format.size() && format[i + 1] >= '1' && format[i + 1] <= '9') {
-      const std::size_t n = static_cast<std::size_t>(format[i + 1] - '1');
-      if (n < args.size()) {
-        out.append(args[n]);
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(c);
+  // Runs of plain text are copied whole: some callers fill a text per line of
+  // a list of a hundred thousand.
+  std::size_t done = 0;
+  for (std::size_t at = format.find('%'); at != std::string_view::npos;
+       at = format.find('%', at + 1)) {
+    if (at + 1 >= format.size() || format[at + 1] < '1' || format[at + 1] > '9')
+      continue;
+    const auto n = static_cast<std::size_t>(format[at + 1] - '1');
+    if (n >= values.size())
+      continue;
+    out.append(format.substr(done, at - done));
+    out.append(values.begin()[n]);
+    done = at + 2;
+    ++at;
   }
+  out.append(format.substr(done));
   return out;
 }
 
