@@ -136,6 +136,10 @@ TEST_F(FindingsWindowTest, F7ShowsTheFindingsBelowTheRouteList) {
                    .isNull());
   EXPECT_EQ(Find<QLabel>("lblFindingsCount")->text(),
             QStringLiteral("Ошибок: 2, предупреждений: 1"));
+  // The route list's Delete acts on a route, never from the findings.
+  View()->setFocus();
+  QTest::keyClick(View(), Qt::Key_Delete);
+  EXPECT_EQ(RowCount(), 2);
 
   auto* filter = Find<QComboBox>("cbFindingsFilter");
   filter->setCurrentIndex(static_cast<int>(FindingsFilter::Warnings));
