@@ -1146,6 +1146,77 @@
     </message>
 </context>
 <context>
+    <name>kx::FindingsModel</name>
+    <message>
+        <location filename="../src/ui/FindingsModel.cpp" line="56"/>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsModel.cpp" line="56"/>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsModel.cpp" line="80"/>
+        <source>Место</source>
+        <translation>Place</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsModel.cpp" line="82"/>
+        <source>Сообщение</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
+    <name>kx::FindingsPanel</name>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="24"/>
+        <source>Проверка проекта</source>
+        <translation>Project check</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="36"/>
+        <source>Все</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="36"/>
+        <source>Ошибки</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="36"/>
+        <source>Предупреждения</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="201"/>
+        <source>Проверка не удалась: %1</source>
+        <translation>The check failed: %1</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="203"/>
+        <source>Проверка не удалась.</source>
+        <translation>The check failed.</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="254"/>
+        <source>Проверка проекта...</source>
+        <translation>Checking the project...</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="258"/>
+        <source>Ошибок: %1, предупреждений: %2</source>
+        <translation>Errors: %1, warnings: %2</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/FindingsPanel.cpp" line="262"/>
+        <source>; показано: %1</source>
+        <translation>; shown: %1</translation>
+    </message>
+</context>
+<context>
     <name>kx::MapPane</name>
     <message>
         <location filename="../src/ui/MapPane.cpp" line="35"/>
@@ -1908,35 +1979,35 @@ Use this file?</translation>
 <context>
     <name>kx::TMainForm</name>
     <message>
-        <location filename="../src/ui/MainForm.cpp" line="66"/>
+        <location filename="../src/ui/MainForm.cpp" line="67"/>
         <source>Список маршрутов</source>
         <translation>Routes</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainForm.cpp" line="235"/>
+        <location filename="../src/ui/MainForm.cpp" line="238"/>
         <location filename="../src/ui/MainFormActions.cpp" line="29"/>
         <source>Создать новый проект</source>
         <translation>Create a new project</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainForm.cpp" line="246"/>
+        <location filename="../src/ui/MainForm.cpp" line="249"/>
         <location filename="../src/ui/MainFormActions.cpp" line="30"/>
         <source>Открыть проект</source>
         <translation>Open project</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainForm.cpp" line="305"/>
+        <location filename="../src/ui/MainForm.cpp" line="308"/>
         <location filename="../src/ui/MainFormActions.cpp" line="32"/>
         <source>Сохранить проект как...</source>
         <translation>Save project as...</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainForm.h" line="36"/>
+        <location filename="../src/ui/MainForm.h" line="39"/>
         <source>Введите название маршрута</source>
         <translation>Enter the route name</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainForm.h" line="37"/>
+        <location filename="../src/ui/MainForm.h" line="40"/>
         <source>Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.</source>
         <translation>Routes are being exported. The program will close when the export ends.</translation>
     </message>
@@ -1967,96 +2038,106 @@ Use this file?</translation>
     </message>
     <message>
         <location filename="../src/ui/MainFormActions.cpp" line="39"/>
+        <source>Проверить проект</source>
+        <translation>Check project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="40"/>
         <source>Экспорт маршрутов на флеш диск</source>
         <translation>Export routes to flash drive</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="41"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="42"/>
         <source>О программе</source>
         <translation>About</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="91"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="96"/>
         <source>&amp;Проект</source>
         <translation>&amp;Project</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="92"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="97"/>
         <source>&amp;Новый</source>
         <translation>&amp;New</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="93"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="98"/>
         <source>&amp;Открыть</source>
         <translation>&amp;Open</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="95"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="100"/>
         <source>&amp;Сохранить</source>
         <translation>&amp;Save</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="97"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="102"/>
         <source>Сохранить &amp;как...</source>
         <translation>Save &amp;as...</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="99"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="104"/>
+        <source>&amp;Проверить проект</source>
+        <translation>&amp;Check project</translation>
+    </message>
+    <message>
+        <location filename="../src/ui/MainFormActions.cpp" line="106"/>
         <source>&amp;Экспорт маршрутов на флеш диск...</source>
         <translation>&amp;Export routes to flash drive...</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="101"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="108"/>
         <source>&amp;Импорт из GTFS…</source>
         <translation>&amp;Import from GTFS…</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="102"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="109"/>
         <source>В&amp;ыход</source>
         <translation>E&amp;xit</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="108"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="115"/>
         <source>&amp;Маршрут</source>
         <translation>&amp;Route</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="109"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="116"/>
         <source>&amp;Добавить</source>
         <translation>&amp;Add</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="111"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="118"/>
         <source>&amp;Копировать</source>
         <translation>&amp;Copy</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="113"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="120"/>
         <source>&amp;Редактировать</source>
         <translation>&amp;Edit</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="114"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="121"/>
         <source>&amp;Удалить</source>
         <translation>&amp;Delete</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="115"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="122"/>
         <source>Переместить маршрут &amp;вверх</source>
         <translation>Move route &amp;up</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="117"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="124"/>
         <source>Переместить маршрут в&amp;низ</source>
         <translation>Move route do&amp;wn</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="120"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="127"/>
         <source>&amp;Справка</source>
         <translation>&amp;Help</translation>
     </message>
     <message>
-        <location filename="../src/ui/MainFormActions.cpp" line="120"/>
+        <location filename="../src/ui/MainFormActions.cpp" line="127"/>
         <source>&amp;О программе</source>
         <translation>&amp;About</translation>
     </message>
@@ -2139,17 +2220,17 @@ Use this file?</translation>
         <translation> - Route editing</translation>
     </message>
     <message>
-        <location filename="../src/ui/StationForm.cpp" line="337"/>
+        <location filename="../src/ui/StationForm.cpp" line="344"/>
         <source>Сохранить изменения маршрута?</source>
         <translation>Save the route changes?</translation>
     </message>
     <message>
-        <location filename="../src/ui/StationForm.cpp" line="448"/>
+        <location filename="../src/ui/StationForm.cpp" line="455"/>
         <source>При копировании все остановки обратного направления будут удалены. Вы уверены что хотите скопировать направление?</source>
         <translation>Copying deletes all stops of the return direction. Do you really want to copy the direction?</translation>
     </message>
     <message>
-        <location filename="../src/ui/StationForm.cpp" line="450"/>
+        <location filename="../src/ui/StationForm.cpp" line="457"/>
         <source>При копировании все остановки прямого направления будут удалены. Вы уверены что хотите скопировать направление?</source>
         <translation>Copying deletes all stops of the outbound direction. Do you really want to copy the direction?</translation>
     </message>

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BenchWindows.h"
 #include "SyntheticProject.h"
 #include "project/ProjectOperations.h"
 #include "project/ProjectDocument.h"
@@ -26,14 +27,7 @@
 
 namespace {
 
-class SilentPrompts : public kx::UserPrompts {
-public:
-  void Message(QWidget*, const QString&, const QString&, kx::MessageIcon) override {}
-  kx::Answer Ask(QWidget*, const QString&, const QString&, bool) override { return kx::Answer::No; }
-  QString SaveFileName(QWidget*, const kx::FileDialogSpec&) override { return {}; }
-  QString OpenFileName(QWidget*, const kx::FileDialogSpec&) override { return {}; }
-  QString ExistingFolder(QWidget*, const QString&, const QString&) override { return {}; }
-};
+using kx::bench::SilentPrompts;
 
 class SilentReporter : public kx::ErrorReporter {
 public:
@@ -63,14 +57,9 @@ Files& TheFiles() {
   return files;
 }
 
-// A program folder whose settings reopen `project`.
 std::string ProgramDirFor(const std::string& project) {
-  const std::string dir = TheFiles().folder + "/program/";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir + "RERurudAzuzad.ini") << "[COMMON]\nLastProject=" << project << "\n";
-  return dir;
+  return kx::bench::ProgramDirFor(TheFiles().folder, project);
 }
-
 // One command on the 5,000-route list acting on a row in view, through the
 // window; the command is undone outside the timing. First argument: 0 add,
 // 1 delete, 2 a typed name, 3 move up, 4 replace (a route editor's Save).

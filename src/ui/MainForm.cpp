@@ -45,6 +45,7 @@ TMainForm::TMainForm(std::string programDir, UserPrompts& prompts, QWidget* pare
   resize(kDesignWidth, kDesignHeight);
   BuildRouteList();
   BuildOverview();
+  BuildFindingsPanel();
   BuildActions();
   UpdateControls();
 }
@@ -121,6 +122,8 @@ void TMainForm::UpdateControls() {
   // Exporting with no project would write an empty route list over a disk.
   tbFlashExport_->setEnabled(project_.HasProject());
   exportItem_->setEnabled(project_.HasProject());
+  tbCheckProject_->setEnabled(project_.HasProject());
+  checkItem_->setEnabled(project_.HasProject());
   setWindowTitle(ToQ(project_.Caption()));
   if (undoActions_)
     undoActions_->Refresh();
@@ -358,7 +361,7 @@ void TMainForm::EditRouteClick() {
   EditRoute(std::nullopt);
 }
 
-void TMainForm::EditRoute(std::optional<std::pair<Direction, int>> station) {
+void TMainForm::EditRoute(std::optional<EditorStart> start) {
   CommitCellEdit();
   if (!project_.CurrentRoute())
     return;
@@ -382,8 +385,8 @@ void TMainForm::EditRoute(std::optional<std::pair<Direction, int>> station) {
   };
   editor.ApplyMapLayout(settings_.Handed(HandedLayout::StationFormMap));
   editor.SetTiles(tiles_);
-  if (station)
-    editor.StartAt(station->first, station->second);
+  if (start)
+    editor.StartAt(*start);
   if (editor.exec() != QDialog::Accepted)
     return;
   project_.ReplaceRoute(editor.Route());

@@ -10,6 +10,7 @@
 #include "import/gtfs/GtfsImport.h"
 #include "project/ErrorReporter.h"
 #include "project/ProjectOperations.h"
+#include "ui/EditorStart.h"
 #include "ui/MapContents.h"
 #include "ui/StationForm.h"
 
@@ -22,6 +23,8 @@ class QToolButton;
 
 namespace kx {
 
+class FindingsPanel;
+struct Finding;
 class MapPane;
 class RouteGrid;
 class TileLayer;
@@ -84,8 +87,9 @@ public:
   void AddRouteClick();
   void CloneRouteClick();
   void EditRouteClick();
-  // Opens the route editor on the current route, at a station when given.
-  void EditRoute(std::optional<std::pair<Direction, int>> station);
+  // Opens the route editor on the current route, at a station (and a page)
+  // when given.
+  void EditRoute(std::optional<EditorStart> start);
   MapPane& Overview() { return *overview_; }
   // Rebuilds the project map now (it follows every change by itself, once
   // the window is idle).
@@ -94,6 +98,11 @@ public:
   void MoveRouteUpClick();
   void MoveRouteDownClick();
   void tbFlashExportClick();
+  // "Проверить проект": opens the findings panel, which checks at once.
+  void CheckProjectClick();
+  FindingsPanel& Findings() { return *findings_; }
+  // Takes the user to where a finding can be mended.
+  void ShowFinding(const Finding& finding);
   // "Импорт из GTFS…": the import dialog, then its routes into the project.
   void GtfsImportClick();
   // Adds the routes of an import as one step and tells what was left out.
@@ -131,6 +140,7 @@ private:
   std::string OverviewLayoutText() const;
   void StoreOverviewLayout();
   void HighlightCurrentRoute();
+  void BuildFindingsPanel();
 
   std::string programDir_;
   UserPrompts& prompts_;
@@ -152,6 +162,8 @@ private:
   QToolButton* tbFlashExport_ = nullptr;
   QAction* saveProjectItem_ = nullptr;
   QAction* exportItem_ = nullptr;
+  QToolButton* tbCheckProject_ = nullptr;
+  QAction* checkItem_ = nullptr;
   // The stored width of the last header section, which fills the window.
   std::optional<int> lastSection_;
   QGroupBox* groupBox_ = nullptr;
@@ -163,6 +175,7 @@ private:
   TileLayer* tiles_ = nullptr;
   QTimer* overviewTimer_ = nullptr;
   OverviewStations overviewStations_;
+  FindingsPanel* findings_ = nullptr;
   bool fitOverview_ = false;
   std::string appliedMapLayout_;
   // Set while the window moves the list's current row itself.

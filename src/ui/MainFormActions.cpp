@@ -36,6 +36,7 @@ void TMainForm::BuildActions() {
       {"tbEdit", QT_TR_NOOP("Редактировать выделенный маршрут"), 6, &TMainForm::EditRouteClick},
       {"tbDelete", QT_TR_NOOP("Удалить выделенный маршрут"), 7, &TMainForm::DeleteRouteClick},
       {nullptr, nullptr, 0, nullptr},
+      {"tbCheckProject", QT_TR_NOOP("Проверить проект"), 15, &TMainForm::CheckProjectClick},
       {"tbFlashExport", QT_TR_NOOP("Экспорт маршрутов на флеш диск"), 11, &TMainForm::tbFlashExportClick},
       {nullptr, nullptr, 0, nullptr},
       {"tbAbout", QT_TR_NOOP("О программе"), 8, &TMainForm::AboutClick},
@@ -60,6 +61,8 @@ void TMainForm::BuildActions() {
       routeButtons_[routeButton++] = button;
     else if (name == "tbFlashExport")
       tbFlashExport_ = button;
+    else if (name == "tbCheckProject")
+      tbCheckProject_ = button;
   }
 
   struct Item {
@@ -83,6 +86,8 @@ void TMainForm::BuildActions() {
         saveProjectItem_ = action;
       else if (name == "FlashExport")
         exportItem_ = action;
+      else if (name == "CheckProject")
+        checkItem_ = action;
     }
   };
   menuBar()->setObjectName(QStringLiteral("MainMenu1"));
@@ -96,6 +101,8 @@ void TMainForm::BuildActions() {
         &TMainForm::SaveProjectClick},
        {"SaveAsProject", QT_TR_NOOP("Сохранить &как..."), 3, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S),
         &TMainForm::SaveAsProjectClick},
+       {"CheckProject", QT_TR_NOOP("&Проверить проект"), 15, QKeySequence(Qt::Key_F7),
+        &TMainForm::CheckProjectClick},
        {"FlashExport", QT_TR_NOOP("&Экспорт маршрутов на флеш диск..."), 11, QKeySequence(Qt::CTRL | Qt::Key_E),
         &TMainForm::tbFlashExportClick},
        {"GtfsImport", QT_TR_NOOP("&Импорт из GTFS…"), -1, QKeySequence(), &TMainForm::GtfsImportClick},

@@ -72,7 +72,7 @@ void TMainForm::BuildOverview() {
     CommitCellEdit();
     project_.SetCurrentRow(s.Route);
     ShowCurrentRow();
-    EditRoute(std::make_pair(static_cast<Direction>(s.Direction), s.Row));
+    EditRoute(EditorStart{static_cast<Direction>(s.Direction), s.Row});
   });
   connect(&overview_->View(), &MapView::StationClicked, this, [this](int id) {
     const MapContent& content = overview_->View().Content();

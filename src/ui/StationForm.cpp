@@ -235,12 +235,19 @@ void TStationForm::FormShow() {
   stationsPane_->Model()->DirectionSwitched(); // the records were read under it
   FillStationGrid();
   RefreshMap();
-  if (startAt_ && startAt_->first != stations_.Shown) {
-    stations_.Shown = startAt_->first;
+  if (startAt_ && startAt_->Dir != stations_.Shown) {
+    stations_.Shown = startAt_->Dir;
     stationsPane_->ShowDirection();
   }
-  MakeCurrent(startAt_ ? startAt_->second : 0);
+  MakeCurrent(startAt_ ? startAt_->Station : 0);
   StationGrid_->setFocus(); // the keyboard starts on the stations
+  if (startAt_ && startAt_->Page != EditorPage::Settings) {
+    PageControl_->setCurrentIndex(static_cast<int>(startAt_->Page));
+    if (startAt_->File >= 0 && AnnouncementPageShowing()) {
+      filesPane_->SelectRow(startAt_->File);
+      lvFilesGrid_->setFocus();
+    }
+  }
   opened_ = work_.Records(lists_.Ring, lists_.RouteControl);
   // Opening is not an edit.
   history_.Clear();

@@ -14,6 +14,7 @@
 #include "project/StationFields.h"
 #include "audio/PlayProgram.h"
 #include "geo/GeoPoint.h"
+#include "ui/EditorStart.h"
 #include "ui/StationFieldsPane.h"
 
 class QCheckBox;
@@ -74,7 +75,9 @@ public:
   // The program's map tiles; without them the map is a schematic.
   void SetTiles(TileLayer* tiles);
   // Opens on this station instead of the first forward one.
-  void StartAt(Direction dir, int row);
+  void StartAt(Direction dir, int row) { StartAt(EditorStart{dir, row}); }
+  // The same, on a page and an announcement of it.
+  void StartAt(const EditorStart& start) { startAt_ = start; }
   MapPane& Map() { return *mapPane_; }
   // Makes a station current, committing the shown one first; false when the
   // shown one fails its check.
@@ -220,7 +223,7 @@ private:
   std::unique_ptr<ListObserver> mapRefresh_; // a MapRefresh
   std::optional<int> pendingMapHeight_;
   std::string appliedMapLayout_;
-  std::optional<std::pair<Direction, int>> startAt_;
+  std::optional<EditorStart> startAt_;
   bool selectingOnMap_ = false;
   Direction mapOnTop_ = Direction::Forward; // whose stations the map draws last
   AnnouncementSounds* sounds_ = nullptr;

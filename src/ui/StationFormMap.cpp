@@ -107,10 +107,6 @@ void TStationForm::StoreMapLayout() {
     StoreMapGeometry(text);
 }
 
-void TStationForm::StartAt(Direction dir, int row) {
-  startAt_ = std::make_pair(dir, row);
-}
-
 void TStationForm::RefreshMap() {
   mapPane_->View().SetContent(RouteContent(lists_, stations_.Shown));
   mapOnTop_ = stations_.Shown;

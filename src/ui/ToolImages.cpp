@@ -43,6 +43,7 @@ const ImageInfo kImages[kToolImageCount] = {
     {{"mark-location"}, QColor(170, 60, 140), Shape::Glyph, "\u25CE"},
     {{"go-previous"}, QColor(80, 80, 160), Shape::Glyph, "\u21D0"},
     {{"go-next"}, QColor(80, 80, 160), Shape::Glyph, "\u21D2"},
+    {{"tools-check-spelling", "emblem-ok"}, QColor(40, 140, 60), Shape::Glyph, "\u2713"},
 };
 
 // A sheet of paper with a folded corner.
