@@ -36,7 +36,8 @@ class UndoActions;
 class UserPrompts;
 
 inline constexpr const char* kNamelessRouteCaption = "RERurudAzuzad";
-inline constexpr const char* kMsgEnterRouteName = QT_TRANSLATE_NOOP("kx::TMainForm", "Введите название маршрута");
+inline constexpr const char* kMsgEnterRouteName =
+    QT_TRANSLATE_NOOP("kx::TMainForm", "Введите название маршрута");
 inline constexpr const char* kMsgWaitingForExport = QT_TRANSLATE_NOOP(
     "kx::TMainForm", "Идет экспорт маршрутов. Программа будет закрыта, когда он завершится.");
 
@@ -53,7 +54,8 @@ public:
 
   ProjectOperations& Project() { return project_; }
   // The long-lived export wizard, created after this window.
-  void SetExportForm(TExportForm* form) { exportForm_ = form; }
+  // The export wizard; its link to the project check's findings opens the panel.
+  void SetExportForm(TExportForm* form);
   // The long-lived announcement dialog; its layout lives in our settings.
   void SetFileEditForm(TFileEditForm* form);
   // The long-lived point picker behind the route editor's point buttons; it

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "check/ProjectCheck.h"
+#include "ui/ExportForm.h"
 #include "ui/FindingsPanel.h"
 #include "ui/MapPane.h"
 #include "ui/MapView.h"
@@ -23,6 +24,13 @@ void TMainForm::BuildFindingsPanel() {
   addDockWidget(Qt::BottomDockWidgetArea, findings_);
   findings_->hide();
   connect(findings_, &FindingsPanel::FindingActivated, this, &TMainForm::ShowFinding);
+}
+
+void TMainForm::SetExportForm(TExportForm* form) {
+  exportForm_ = form;
+  if (form)
+    connect(form, &TExportForm::FindingsRequested, this, &TMainForm::CheckProjectClick,
+            Qt::QueuedConnection); // once the wizard's own loop has ended
 }
 
 void TMainForm::CheckProjectClick() {

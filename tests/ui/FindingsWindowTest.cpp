@@ -15,6 +15,7 @@
 #include <QTreeView>
 
 #include "MainFormFixture.h"
+#include "ui/ExportForm.h"
 #include "ui/FindingsPanel.h"
 #include "ui/MapPane.h"
 #include "ui/MapView.h"
@@ -208,6 +209,25 @@ TEST_F(FindingsWindowTest, MendingAStationInTheRouteEditorTakesItsFindingOff) {
   Find<QDockWidget>("dockFindings")->close();
   Click("tbDelete");
   EXPECT_FALSE(timer.isActive());
+}
+
+TEST_F(FindingsWindowTest, TheExportWizardsCheckLineLeadsToTheFindings) {
+  StartWithFaults();
+  TExportForm wizard(prompts, SystemVolumes(), SystemFileSystem(), form.get());
+  form->SetExportForm(&wizard);
+  wizard.PrepareExport(&form->Project().Document());
+  wizard.show();
+  auto* line = test::Find<QLabel>(&wizard, "lblCheck");
+  ASSERT_TRUE(
+      QTest::qWaitFor([line] { return line->text().contains(QStringLiteral("href")); }, 5000));
+  EXPECT_TRUE(line->text().startsWith(QStringLiteral("Проверка: ошибок 2, предупреждений 1")));
+  emit line->linkActivated(QStringLiteral("findings"));
+  EXPECT_FALSE(wizard.isVisible());
+  ASSERT_TRUE(
+      QTest::qWaitFor([this] { return Find<QDockWidget>("dockFindings")->isVisible(); }, 2000));
+  Settle();
+  EXPECT_EQ(Codes().size(), 3u);
+  EXPECT_TRUE(QTest::qWaitFor([] { return RunningBackgroundJobs() == 0; }, 5000));
 }
 
 } // namespace
