@@ -82,8 +82,9 @@ TEST(ExportTool, WritesEveryDiskAndFailsOnlyTheBadOne) {
       run = Tool(arguments);
       EXPECT_EQ(run.Status, 2) << arguments;
       EXPECT_EQ(run.Out, "") << arguments;
-      EXPECT_EQ(run.Err,
-                "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify]\n")
+      EXPECT_EQ(
+          run.Err,
+          "usage: kxroute export PROJECT.kxrtp DEST_DIR [DEST_DIR...] [--no-verify] [--eject]\n")
           << arguments;
     }
     // Two workers must never write the same folder.
