@@ -1496,12 +1496,12 @@
     </message>
     <message>
         <location filename="../src/ui/ExportFormRun.cpp" line="179"/>
-        <source>Диск извлечен</source>
+        <source>Диск извлечён</source>
         <translation>Disk ejected</translation>
     </message>
     <message>
         <location filename="../src/ui/ExportFormRun.cpp" line="179"/>
-        <source>Диск не извлечен</source>
+        <source>Диск не извлечён</source>
         <translation>Disk not ejected</translation>
     </message>
     <message>

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 
 #include "app/AppSettings.h"
 #include "check/ProjectCheck.h"
@@ -370,8 +371,20 @@ std::vector<std::string> TExportForm::ChosenDestinations() const {
       return {};
     return {folder};
   }
+  // Two workers must never write one folder: compared as written, without
+  // asking the file system (a dead share would hold the window).
+  const auto same = [](const std::string& a, const std::string& b) {
+    const auto normal = [](const std::string& path) {
+      std::string text = std::filesystem::path(path).lexically_normal().string();
+      while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+      return text;
+    };
+    return normal(a) == normal(b);
+  };
   if (cbSubdirectory_->isChecked() && !folder.empty() &&
-      std::find(chosen.begin(), chosen.end(), folder) == chosen.end())
+      std::none_of(chosen.begin(), chosen.end(),
+                   [&](const std::string& disk) { return same(disk, folder); }))
     chosen.push_back(folder);
   return chosen;
 }

@@ -176,7 +176,7 @@ void TExportForm::EjectDone(std::shared_ptr<EjectJob> job) {
       AddError(ToQ(reasons[i]));
     }
     const auto at = std::find(destinations_.begin(), destinations_.end(), folder);
-    const QString text = ejected ? tr("Диск извлечен") : tr("Диск не извлечен");
+    const QString text = ejected ? tr("Диск извлечён") : tr("Диск не извлечён");
     if (destinations_.size() > 1 && at != destinations_.end())
       DiskRows_->ShowResult(static_cast<std::size_t>(at - destinations_.begin()), text, !ejected);
     else if (destinations_.size() == 1)

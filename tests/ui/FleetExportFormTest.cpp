@@ -158,6 +158,25 @@ TEST_F(FleetExportFormTest, TickedDisksAreWrittenAlikeInOneRunAndEachIsReadBack)
   EXPECT_TRUE(Find<QWidget>("gbError")->isHidden());
 }
 
+TEST_F(FleetExportFormTest, AChosenFolderJoinsTheTickedDisksButNeverTwice) {
+  std::filesystem::create_directories(dir.path() / "diskC" / "routes");
+  const auto exportWithFolder = [this](const std::string& folder) {
+    ToDrivePage();
+    Tick(0);
+    Find<QCheckBox>("cbSubdirectory")->setChecked(true);
+    prompts.fileNames = {QString::fromStdString(folder)};
+    Find<QPushButton>("btnSubdirectory")->click();
+    EXPECT_EQ(ExportNow(), kExportOk);
+  };
+  exportWithFolder(dir.File("diskC/routes"));
+  EXPECT_EQ(form->Destinations(),
+            (std::vector<std::string>{dir.File("diskA/"), dir.File("diskC/routes/")}));
+  EXPECT_EQ(Disk("diskA", "rt000f.kxrt"), Disk("diskC/routes", "rt000f.kxrt"));
+  // The ticked disk's own folder chosen again: one worker for it, not two.
+  exportWithFolder(dir.File("diskA"));
+  EXPECT_EQ(form->Destinations(), std::vector<std::string>{dir.File("diskA/")});
+}
+
 TEST_F(FleetExportFormTest, AFailingDiskIsNamedWithItsReasonAndHoldsNoOtherBack) {
   // A file where the second disk's folder should be: nothing can be created there.
   std::filesystem::remove(dir.path() / "diskB");
@@ -208,7 +227,7 @@ TEST_F(FleetExportFormTest, WrittenDisksAreEjectedOnlyWhereTheDiskManagerKnowsTh
   eject->click();
   ASSERT_TRUE(ejected.wait(5000));
   EXPECT_EQ(ejection.Ejected(), std::vector<std::string>{dir.File("diskA/")});
-  EXPECT_EQ(RowResult(0), QStringLiteral("Диск извлечен"));
+  EXPECT_EQ(RowResult(0), QStringLiteral("Диск извлечён"));
   EXPECT_EQ(RowResult(1), QStringLiteral("Записано и проверено"));
   EXPECT_FALSE(eject->isVisible());
 }
@@ -224,7 +243,7 @@ TEST_F(FleetExportFormTest, RefusedEjectSaysWhyAndKeepsTheButton) {
   QSignalSpy ejected(form.get(), &TExportForm::EjectFinished);
   eject->click();
   ASSERT_TRUE(ejected.wait(5000));
-  EXPECT_EQ(Find<QLabel>("lblCurOperation")->text(), QStringLiteral("Диск не извлечен"));
+  EXPECT_EQ(Find<QLabel>("lblCurOperation")->text(), QStringLiteral("Диск не извлечён"));
   EXPECT_EQ(Find<QPlainTextEdit>("ErrorMemo")->toPlainText(),
             QStringLiteral("Не удалось извлечь диск: устройство занято"));
   EXPECT_TRUE(eject->isVisible());
