@@ -82,31 +82,34 @@ protected:
   QToolButton* PlayButton() { return test::Find<QToolButton>(form.get(), "tbPlayFile"); }
   // Waits until the fake card has heard `bytes` in its last session.
   bool Heard(std::size_t bytes) {
-    return QTest::qWaitFor([&] {
-      return sink->Count() > 0 && sink->At(sink->Count() - 1).bytes.size() >= bytes;
-    }, 15000);
+    return QTest::qWaitFor(
+        [&] { return sink->Count() > 0 && sink->At(sink->Count() - 1).bytes.size() >= bytes; },
+        15000);
   }
 };
 
 TEST_F(SoundTest, ListShowsLengthsAndMarksWhatIsWrongOnceRead) {
   Open(File(Audio("cbr-mono.mp3")) + File(dir.File("gone.mp3")) + File(Audio("kml-renamed.mp3")) +
        File(Audio("cut-mid-frame.mp3")));
-  EXPECT_EQ(List()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Длительность"));
+  EXPECT_EQ(List()->model()->headerData(3, Qt::Horizontal).toString(),
+            QStringLiteral("Длительность"));
   // The answers come from the pool, in any order; the list asks again when
   // each arrives.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return Cell(0, 3).toString() == QStringLiteral("1,5 с") &&
-           Cell(3, 3).toString() == QStringLiteral("0,8 с") &&
-           !Cell(1, 1, Qt::DecorationRole).isNull() && !Cell(2, 1, Qt::DecorationRole).isNull();
-  }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return Cell(0, 3).toString() == QStringLiteral("1,5 с") &&
+               Cell(3, 3).toString() == QStringLiteral("0,8 с") &&
+               !Cell(1, 1, Qt::DecorationRole).isNull() && !Cell(2, 1, Qt::DecorationRole).isNull();
+      },
+      15000));
   struct Row {
     int row;
     bool marked;
     const char* said;
   };
-  for (const Row& r : {Row{0, false, ""}, Row{1, true, "Файл не найден"},
-                       Row{2, true, "Не является файлом MP3"},
-                       Row{3, true, "Повреждён: последний кадр обрезан на 0,76 с"}}) {
+  for (const Row& r :
+       {Row{0, false, ""}, Row{1, true, "Файл не найден"}, Row{2, true, "Не является файлом MP3"},
+        Row{3, true, "Повреждён: последний кадр обрезан на 0,76 с"}}) {
     SCOPED_TRACE(r.row);
     EXPECT_EQ(!Cell(r.row, 1, Qt::DecorationRole).isNull(), r.marked);
     const QString tip = Cell(r.row, 1, Qt::ToolTipRole).toString();
@@ -116,6 +119,10 @@ TEST_F(SoundTest, ListShowsLengthsAndMarksWhatIsWrongOnceRead) {
 }
 
 TEST_F(SoundTest, PlayButtonAndSpacePlayTheSelectedFileAndClosingStopsIt) {
+  const auto ButtonSaysPlay = [this] {
+    return QTest::qWaitFor(
+        [this] { return PlayButton()->accessibleName() == QStringLiteral("Прослушать"); }, 15000);
+  };
   UseFakeCard();
   Open(File(Audio("cbr-mono.mp3")));
   ASSERT_TRUE(PlayButton()->isEnabled());
@@ -126,13 +133,15 @@ TEST_F(SoundTest, PlayButtonAndSpacePlayTheSelectedFileAndClosingStopsIt) {
   List()->setFocus();
   QTest::keyClick(List(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(0).closed; }, 15000));
-  EXPECT_EQ(PlayButton()->accessibleName(), QStringLiteral("Прослушать"));
+  ASSERT_TRUE(ButtonSaysPlay());
   QTest::keyClick(List(), Qt::Key_Space);
   ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 2; }, 15000));
   // The whole file is heard: 1.5 s at 44100 Hz, two channels of 16 bits.
   ASSERT_TRUE(Heard(static_cast<std::size_t>(1.45 * 44100 * 4)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return sink->At(1).closed; }, 15000)); // the end
-  EXPECT_EQ(PlayButton()->accessibleName(), QStringLiteral("Прослушать"));
+  // The window hears of the end through its event loop, after the sink has
+  // closed: a slow machine shows the gap.
+  ASSERT_TRUE(ButtonSaysPlay());
   // Closing the window while it plays stops the sound.
   PlayButton()->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return sink->Count() == 3; }, 15000));
@@ -159,9 +168,12 @@ TEST_F(SoundTest, TimelineFollowsTheStationAndPlaysIt) {
   Open(File(Audio("cbr-mono.mp3")) + File(Audio("vbr-stereo.mp3"), 1, 500));
   auto* strip = test::Find<TimelineStrip>(form.get(), "StationTimeline");
   // Lengths arrive from the pool: the second starts 0.5 s after the first ends.
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return strip->Items().size() == 2 && strip->Items()[1].durationKnown && strip->Items()[0].durationKnown;
-  }, 15000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return strip->Items().size() == 2 && strip->Items()[1].durationKnown &&
+               strip->Items()[0].durationKnown;
+      },
+      15000));
   EXPECT_NEAR(strip->Items()[1].start, 2.0, 0.03);
   // A deleted announcement leaves the timeline too.
   test::Find<QToolButton>(form.get(), "tbDeleteFile")->click();
